@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tessivo {
+
+// Unit texts shared by the window and the daemon.
+inline constexpr std::string_view kWatts = "Watts(W)";
+inline constexpr std::string_view kAmps = "Amps(A)";
+inline constexpr std::string_view kOhms = "Ohms(\u03A9)";
+inline constexpr std::string_view kVolts = "Volts(V)";
+inline constexpr std::string_view kKwh = "kWh";
+
+// Five decimals of the exact binary value (ties to even), trailing zeros and
+// point removed, "-0" shown as "0"; "NaN", "inf", "-inf" for non-finite values.
+std::string trim_f(double value);
+// Whole amounts below 1e12 as integers, everything else as trim_f.
+std::string fmt_num(double value);
+// fmt_num, one space, the unit unchanged.
+std::string fmt_eng(double value, std::string_view unit);
+// "$" and two decimals, not trimmed; the minus sign follows the dollar sign.
+std::string fmt_money(double value);
+// trim_f and " %".
+std::string fmt_pct(double value);
+
+}  // namespace tessivo

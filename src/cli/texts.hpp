@@ -1,0 +1,31 @@
+#pragma once
+#include <string_view>
+
+namespace tessivo::cli {
+
+inline constexpr std::string_view kVersion = "2.1.0";
+
+inline constexpr std::string_view kHelpText =
+    "Tessivo v2.1.0 \u2014 Calculator Suite\n"
+    "\n"
+    "USAGE:\n"
+    "  tessivo              GUI mode (default)\n"
+    "  tessivo --daemon     Daemon mode (stdin/stdout JSON)\n"
+    "  tessivo --help       Show this help\n"
+    "  tessivo --version    Show version\n"
+    "\n"
+    "DAEMON PROTOCOL (one JSON object per line):\n"
+    "  {\"tool\":\"list\"}                  List available tools\n"
+    "  {\"tool\":\"help\",\"name\":\"ohm\"}     Tool parameter docs\n"
+    "  {\"tool\":\"ohm\",\"current\":2,\"resistance\":4}  Calculate\n"
+    "\n"
+    "FEATURE FLAGS:\n"
+    "  gui    \u2014 Qt 6 desktop GUI (default)\n"
+    "  daemon \u2014 stdin/stdout JSON API (default)\n"
+    "\n"
+    "SLIM DAEMON-ONLY BUILD:\n"
+    "  cmake --preset slim && cmake --build --preset slim && build/slim/tessivo --daemon\n";
+
+inline constexpr std::string_view kVersionText = "tessivo v2.1.0\n";
+
+}  // namespace tessivo::cli

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace tessivo::json {
+
+struct Value;
+using Array = std::vector<Value>;
+
+// An object's members, kept sorted by the bytes of their keys with unique keys,
+// so lookups are binary searches and writing needs no sort.
+class Object {
+public:
+    using Member = std::pair<std::string, Value>;
+
+    const Value* find(std::string_view key) const;
+    // Inserts the member, or replaces the value of an existing key.
+    void set(std::string key, Value value);
+
+    std::size_t size() const { return members_.size(); }
+    bool empty() const { return members_.empty(); }
+    auto begin() const { return members_.begin(); }
+    auto end() const { return members_.end(); }
+    void reserve(std::size_t n) { members_.reserve(n); }
+
+    bool operator==(const Object& other) const;
+
+private:
+    std::vector<Member> members_;
+};
+
+struct Value {
+    using Storage =
+        std::variant<std::nullptr_t, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object>;
+    Storage data;
+
+    Value() : data(nullptr) {}
+    Value(std::nullptr_t) : data(nullptr) {}
+    Value(bool b) : data(b) {}
+    Value(std::uint64_t u) : data(u) {}
+    Value(std::int64_t i) : data(i) {}
+    Value(double d) : data(d) {}
+    Value(std::string s) : data(std::move(s)) {}
+    Value(std::string_view s) : data(std::string(s)) {}
+    Value(const char* s) : data(std::string(s)) {}
+    Value(Array a) : data(std::move(a)) {}
+    Value(Object o) : data(std::move(o)) {}
+
+    bool is_null() const { return std::holds_alternative<std::nullptr_t>(data); }
+    bool is_number() const {
+        return std::holds_alternative<std::uint64_t>(data) || std::holds_alternative<std::int64_t>(data) ||
+               std::holds_alternative<double>(data);
+    }
+    const std::string* as_string() const { return std::get_if<std::string>(&data); }
+    const Object* as_object() const { return std::get_if<Object>(&data); }
+    const Array* as_array() const { return std::get_if<Array>(&data); }
+    // The number as the nearest double; only meaningful when is_number().
+    double number() const;
+
+    bool operator==(const Value& other) const { return data == other.data; }
+};
+
+}  // namespace tessivo::json

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "daemon/json/value.hpp"
+
+namespace tessivo::json {
+
+// Compact JSON: no white space, members in key byte order, control characters
+// escaped (short forms where JSON has them, else lower-case \u00xx), everything
+// else as raw UTF-8.
+void write(const Value& value, std::string& out);
+void write_string(std::string_view text, std::string& out);
+std::string to_string(const Value& value);
+
+}  // namespace tessivo::json

@@ -1,0 +1,104 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "gui/message.hpp"
+
+// The view tree: plain data that the backend turns into widgets. Every node has
+// a key that is stable across rebuilds; the backend uses it as the widget's
+// objectName and to match nodes when it updates a tree in place.
+namespace tessivo::gui::ui {
+
+inline constexpr int kDefaultTextSize = 16;
+inline constexpr double kLineHeight = 1.3;  // times the text size
+
+struct Padding {
+    int top = 0, right = 0, bottom = 0, left = 0;
+    static constexpr Padding all(int px) { return {px, px, px, px}; }
+    bool operator==(const Padding&) const = default;
+};
+
+// How much of its parent's width (or height) a node takes.
+struct Length {
+    enum class Kind { Content, Fill, Share };
+    Kind kind = Kind::Content;
+    int share = 0;  // only for Share: the node's portion among its row's shares
+
+    static constexpr Length content() { return {Kind::Content, 0}; }
+    static constexpr Length fill() { return {Kind::Fill, 0}; }
+    static constexpr Length portion(int n) { return {Kind::Share, n}; }
+    bool operator==(const Length&) const = default;
+};
+
+enum class Align { Start, Center };
+
+struct Node;
+
+struct Text {
+    std::string content;
+    int size = kDefaultTextSize;
+    Length width = Length::content();
+    Align vertical = Align::Start;
+    // Result texts may be selected with the mouse and copied.
+    bool selectable = false;
+};
+
+struct TextInput {
+    std::string value;
+    std::string placeholder;
+    std::string accessible_name;  // the caption shown above the box
+    int padding = 4;
+    int size = kDefaultTextSize;
+    Length width = Length::fill();
+    MakeMessage on_input = nullptr;
+};
+
+struct Button {
+    std::string label;
+    int padding = 5;
+    int size = kDefaultTextSize;
+    std::string accessible_name;
+    Message on_press;
+};
+
+struct Row {
+    std::vector<Node> children;
+    int spacing = 0;
+    Padding padding;
+    Length width = Length::content();
+    Align vertical = Align::Start;  // how children sit against each other
+};
+
+struct Column {
+    std::vector<Node> children;
+    int spacing = 0;
+    Padding padding;
+    Length width = Length::content();
+    Length height = Length::content();
+};
+
+struct Container {
+    std::vector<Node> child;  // exactly one
+    Padding padding;
+    Length width = Length::content();
+    Length height = Length::content();
+};
+
+// Vertical scrolling only; the toolkit's default bar.
+struct Scrollable {
+    std::vector<Node> child;  // exactly one
+    int bar_width = 10;
+    int bar_margin = 0;
+    int scroller_width = 10;
+    Length height = Length::fill();
+};
+
+struct Node {
+    std::string key;
+    std::variant<Text, TextInput, Button, Row, Column, Container, Scrollable> kind;
+};
+
+}  // namespace tessivo::gui::ui
