@@ -38,7 +38,7 @@ enum class Align { Start, Center };
 struct Node;
 
 struct Text {
-    std::string content;
+    std::string content{};
     int size = kDefaultTextSize;
     Length width = Length::content();
     Align vertical = Align::Start;
@@ -47,9 +47,9 @@ struct Text {
 };
 
 struct TextInput {
-    std::string value;
-    std::string placeholder;
-    std::string accessible_name;  // the caption shown above the box
+    std::string value{};
+    std::string placeholder{};
+    std::string accessible_name{};  // the caption shown above the box
     int padding = 4;
     int size = kDefaultTextSize;
     Length width = Length::fill();
@@ -57,17 +57,17 @@ struct TextInput {
 };
 
 struct Button {
-    std::string label;
+    std::string label{};
     int padding = 5;
     int size = kDefaultTextSize;
-    std::string accessible_name;
-    Message on_press;
+    std::string accessible_name{};
+    Message on_press{};
 };
 
 struct Row {
     std::vector<Node> children;
     int spacing = 0;
-    Padding padding;
+    Padding padding{};
     Length width = Length::content();
     Align vertical = Align::Start;  // how children sit against each other
 };
@@ -75,14 +75,15 @@ struct Row {
 struct Column {
     std::vector<Node> children;
     int spacing = 0;
-    Padding padding;
+    Padding padding{};
     Length width = Length::content();
     Length height = Length::content();
+    Align horizontal = Align::Start;  // how children sit across the column
 };
 
 struct Container {
     std::vector<Node> child;  // exactly one
-    Padding padding;
+    Padding padding{};
     Length width = Length::content();
     Length height = Length::content();
 };
@@ -97,7 +98,7 @@ struct Scrollable {
 };
 
 struct Node {
-    std::string key;
+    std::string key{};
     std::variant<Text, TextInput, Button, Row, Column, Container, Scrollable> kind;
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+#include "calc/break_even.hpp"
+#include "calc/electricity.hpp"
+#include "calc/margin.hpp"
+#include "calc/ohm.hpp"
+#include "calc/roi.hpp"
+#include "calc/token_cost.hpp"
+#include "gui/message.hpp"
+
+namespace tessivo::gui {
+
+// The whole state of the window: the six calculators side by side.
+struct App {
+    OhmState ohm;
+    MarginState margin;
+    RoiState roi;
+    TokenState token;
+    ElecState elec;
+    BeState be;
+
+    bool operator==(const App&) const = default;
+};
+
+// Empty inputs, the results those inputs give, and the first model selected.
+App new_app();
+
+// Stores the message's text in its field (or steps the model) and recomputes
+// only the state that owns it.
+void update(App& app, const Message& message);
+
+}  // namespace tessivo::gui

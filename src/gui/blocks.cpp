@@ -1,0 +1,81 @@
+#include "gui/blocks.hpp"
+
+#include <string>
+#include <utility>
+
+namespace tessivo::gui {
+
+namespace {
+
+std::string child_key(std::string_view key, std::string_view part) {
+    std::string out;
+    out.reserve(key.size() + 1 + part.size());
+    out.append(key).append(1, '.').append(part);
+    return out;
+}
+
+// Full width, 6 px gap, the two items centred on each other.
+ui::Row input_row() {
+    ui::Row row;
+    row.spacing = kRowGap;
+    row.width = ui::Length::fill();
+    row.vertical = ui::Align::Center;
+    row.children.reserve(2);
+    return row;
+}
+
+}  // namespace
+
+ui::Node q_block(std::string_view label, std::string_view value, std::string_view result, MakeMessage make_message,
+                 std::string_view key) {
+    ui::Text caption{.content = std::string(label), .size = kCaptionSize};
+
+    ui::TextInput input{
+        .value = std::string(value),
+        .placeholder = "",
+        .accessible_name = std::string(label),
+        .padding = kInputPadding,
+        .size = ui::kDefaultTextSize,
+        .width = ui::Length::portion(kLeftShare),
+        .on_input = make_message,
+    };
+
+    ui::Text result_text{
+        .content = std::string(result),
+        .size = ui::kDefaultTextSize,
+        .width = ui::Length::portion(kRightShare),
+        .vertical = ui::Align::Center,
+        .selectable = true,
+    };
+
+    ui::Row row = input_row();
+    row.children.push_back({child_key(key, "input"), std::move(input)});
+    row.children.push_back({child_key(key, "result"), std::move(result_text)});
+
+    ui::Column block;
+    block.spacing = kBlockGap;
+    block.width = ui::Length::fill();
+    block.horizontal = ui::Align::Start;
+    block.children.reserve(2);
+    block.children.push_back({child_key(key, "caption"), std::move(caption)});
+    block.children.push_back({child_key(key, "row"), std::move(row)});
+    return {std::string(key), std::move(block)};
+}
+
+ui::Node io_row(std::string_view label, std::string_view value, std::string_view key) {
+    ui::Text caption{.content = std::string(label), .size = kCaptionSize, .width = ui::Length::portion(kLeftShare)};
+    ui::Text value_text{
+        .content = std::string(value),
+        .size = kCaptionSize,
+        .width = ui::Length::portion(kRightShare),
+        .vertical = ui::Align::Center,
+        .selectable = true,
+    };
+
+    ui::Row row = input_row();
+    row.children.push_back({child_key(key, "caption"), std::move(caption)});
+    row.children.push_back({child_key(key, "value"), std::move(value_text)});
+    return {std::string(key), std::move(row)};
+}
+
+}  // namespace tessivo::gui

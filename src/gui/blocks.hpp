@@ -1,0 +1,26 @@
+#pragma once
+#include <string_view>
+
+#include "gui/message.hpp"
+#include "gui/ui.hpp"
+
+namespace tessivo::gui {
+
+inline constexpr int kCaptionSize = 11;
+inline constexpr int kInputPadding = 4;
+inline constexpr int kRowGap = 6;
+inline constexpr int kBlockGap = 2;
+// Input box (or output caption) against result text (or output value).
+inline constexpr int kLeftShare = 3;
+inline constexpr int kRightShare = 4;
+
+// A caption above a row of an input box and its result text. Keys: `key` for
+// the block, then key.caption, key.row, key.input, key.result.
+ui::Node q_block(std::string_view label, std::string_view value, std::string_view result, MakeMessage make_message,
+                 std::string_view key);
+
+// A caption and a value side by side, split like an input row. Keys: `key`,
+// key.caption, key.value.
+ui::Node io_row(std::string_view label, std::string_view value, std::string_view key);
+
+}  // namespace tessivo::gui
