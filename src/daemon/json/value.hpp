@@ -20,6 +20,10 @@ public:
     const Value* find(std::string_view key) const;
     // Inserts the member, or replaces the value of an existing key.
     void set(std::string key, Value value);
+    // Builds an object from members in the order they were read; of repeated
+    // keys the later member wins. One sort instead of one insertion per member,
+    // so a huge object costs n log n.
+    static Object from_members(std::vector<Member> members);
 
     std::size_t size() const { return members_.size(); }
     bool empty() const { return members_.empty(); }
