@@ -1,0 +1,64 @@
+#include "calc/models.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessivo {
+namespace {
+
+TEST(ModelTable, RowsByIndex) {
+    const std::vector<std::string> names = {"GPT-4o", "GPT-4", "GPT-3.5 Turbo",
+                                            "Claude 3.5 Sonnet", "Claude 3 Opus", "Claude 3 Haiku"};
+    const std::vector<double> input = {2.5, 30, 0.5, 3, 15, 0.25};
+    const std::vector<double> output = {10, 60, 1.5, 15, 75, 1.25};
+    for (std::uint8_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(names[i], model_name(i));
+        EXPECT_EQ(input[i], model_input_price(i));
+        EXPECT_EQ(output[i], model_output_price(i));
+    }
+}
+
+TEST(ParseModel, FullLowerCaseMapping) {
+    struct Case {
+        std::string name;
+        std::optional<std::uint8_t> index;
+    };
+    const std::vector<Case> cases = {
+        {"gpt-4o", 0},
+        {"GPT-4O", 0},
+        {"GPT-4o", 0},
+        {"Gpt-4", 1},
+        {"gpt-3.5 turbo", 2},
+        {"CLAUDE 3.5 SONNET", 3},
+        {"claude 3 opus", 4},
+        {"claude 3 haiku", 5},
+        {"Claude 3 Haiku", 5},
+        {"Claude 3 Hai\u212Au", 5},  // KELVIN SIGN lower-cases to k
+        {"CLAUDE 3 HAI\u212AU", 5},
+        {"gpt4o", std::nullopt},
+        {"gpt-4-turbo", std::nullopt},
+        {"claude-3-opus", std::nullopt},
+        {" gpt-4o", std::nullopt},
+        {"gpt-4o ", std::nullopt},
+        {"", std::nullopt},
+        {"Claude 3 Ha\u0130ku", std::nullopt},  // U+0130 lower-cases to "i" and U+0307
+        {"Claude 3 Ha\u0131ku", std::nullopt},  // dotless i stays itself
+        {"Claude 3 Haiku\u0307", std::nullopt},
+        {"Claude 3 Hai\u212Bu", std::nullopt},  // ANGSTROM SIGN lower-cases to U+00E5
+        {"\xEF\xBC\xA7PT-4o", std::nullopt},    // fullwidth G lower-cases to fullwidth g
+        {"Claude 3 Hai\xE2\x84", std::nullopt},  // cut-off sequence
+        {"Claude 3 Hai\xE2\x84\xAA" "u", 5},
+        {std::string("gpt-4o\0", 7), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.index, parse_model(c.name)) << '"' << c.name << '"';
+}
+
+TEST(ParseModel, EveryTableNameFindsItsOwnRow) {
+    for (std::uint8_t i = 0; i < 6; ++i) EXPECT_EQ(std::optional<std::uint8_t>(i), parse_model(model_name(i)));
+}
+
+}  // namespace
+}  // namespace tessivo
