@@ -26,28 +26,20 @@ void store(State& state, std::string& field, const std::string& text) {
 
 }  // namespace
 
+// Literal texts rather than recalculate: the window opens with exactly these.
 App new_app() {
-    App app;
-    app.ohm.power_out = "0 Watts(W)";
-    app.ohm.current_out = "0 Amps(A)";
-    app.ohm.resistance_out = "0 Ohms(\u03A9)";
-    app.ohm.voltage_out = "0 Volts(V)";
-    app.margin.profit = "0";
-    app.margin.margin = "0 %";
-    app.margin.markup = "0 %";
-    app.roi.profit = "0";
-    app.roi.roi = "0 %";
-    app.token.input_cost = "$0.00";
-    app.token.output_cost = "$0.00";
-    app.token.total_cost = "$0.00";
-    app.token.model = 0;
-    app.elec.daily_kwh = "0 kWh";
-    app.elec.monthly_kwh = "0 kWh";
-    app.elec.monthly_cost = "$0.00";
-    app.elec.yearly_cost = "$0.00";
-    app.be.units = "0";
-    app.be.revenue = "$0.00";
-    return app;
+    return App{
+        .ohm = OhmState{.power = "", .current = "", .resistance = "", .voltage = "",
+                        .power_out = "0 Watts(W)", .current_out = "0 Amps(A)",
+                        .resistance_out = "0 Ohms(\u03A9)", .voltage_out = "0 Volts(V)"},
+        .margin = MarginState{.cost = "", .sell = "", .profit = "0", .margin = "0 %", .markup = "0 %"},
+        .roi = RoiState{.investment = "", .revenue = "", .profit = "0", .roi = "0 %"},
+        .token = TokenState{.input_tokens = "", .output_tokens = "", .input_cost = "$0.00",
+                            .output_cost = "$0.00", .total_cost = "$0.00", .model = 0},
+        .elec = ElecState{.watts = "", .hours = "", .days = "", .rate = "", .daily_kwh = "0 kWh",
+                          .monthly_kwh = "0 kWh", .monthly_cost = "$0.00", .yearly_cost = "$0.00"},
+        .be = BeState{.fixed = "", .price = "", .variable = "", .units = "0", .revenue = "$0.00"},
+    };
 }
 
 void update(App& app, const Message& message) {

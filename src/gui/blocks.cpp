@@ -15,7 +15,7 @@ std::string child_key(std::string_view key, std::string_view part) {
 }
 
 // Full width, 6 px gap, the two items centred on each other.
-ui::Row input_row() {
+ui::Row split_row() {
     ui::Row row;
     row.spacing = kRowGap;
     row.width = ui::Length::fill();
@@ -48,7 +48,7 @@ ui::Node q_block(std::string_view label, std::string_view value, std::string_vie
         .selectable = true,
     };
 
-    ui::Row row = input_row();
+    ui::Row row = split_row();
     row.children.push_back({child_key(key, "input"), std::move(input)});
     row.children.push_back({child_key(key, "result"), std::move(result_text)});
 
@@ -72,7 +72,7 @@ ui::Node io_row(std::string_view label, std::string_view value, std::string_view
         .selectable = true,
     };
 
-    ui::Row row = input_row();
+    ui::Row row = split_row();
     row.children.push_back({child_key(key, "caption"), std::move(caption)});
     row.children.push_back({child_key(key, "value"), std::move(value_text)});
     return {std::string(key), std::move(row)};
