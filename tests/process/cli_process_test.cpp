@@ -92,7 +92,7 @@ TEST(CommandLine, AlteredFormsPrintNothingOnStandardOutput) {
 TEST(CommandLine, ProgramNamedDaemonRunsTheDaemon) {
     auto dir = std::filesystem::temp_directory_path() / ("tessivo-link-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::filesystem::create_symlink(tessivo_binary(), dir / "--daemon");
+    std::filesystem::create_symlink(std::filesystem::absolute(tessivo_binary()), dir / "--daemon");
     ProcessOptions options;
     options.argv0 = "--daemon";
     options.search_path = true;
