@@ -1,0 +1,88 @@
+#include "daemon/json/writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace tessivo::json {
+namespace {
+
+using namespace std::string_literals;
+
+std::string written_string(std::string_view text) {
+    std::string out;
+    write_string(text, out);
+    return out;
+}
+
+TEST(Writer, EscapesEveryControlCharacter) {
+    const char* expected[0x20] = {
+        "\\u0000", "\\u0001", "\\u0002", "\\u0003", "\\u0004", "\\u0005", "\\u0006", "\\u0007",
+        "\\b",     "\\t",     "\\n",     "\\u000b", "\\f",     "\\r",     "\\u000e", "\\u000f",
+        "\\u0010", "\\u0011", "\\u0012", "\\u0013", "\\u0014", "\\u0015", "\\u0016", "\\u0017",
+        "\\u0018", "\\u0019", "\\u001a", "\\u001b", "\\u001c", "\\u001d", "\\u001e", "\\u001f",
+    };
+    for (int c = 0; c < 0x20; ++c) {
+        std::string text = "a";
+        text += static_cast<char>(c);
+        text += 'b';
+        EXPECT_EQ(written_string(text), "\"a"s + expected[c] + "b\"") << c;
+    }
+}
+
+TEST(Writer, EscapesQuoteAndBackslashAndLeavesTheRestRaw) {
+    EXPECT_EQ(written_string(R"(say "hi" \ bye)"), R"("say \"hi\" \\ bye")");
+    EXPECT_EQ(written_string("a/b"), "\"a/b\"");
+    EXPECT_EQ(written_string("\x7F"), "\"\x7F\"");
+    EXPECT_EQ(written_string("Tessivo \xE2\x80\x94 \xC3\xA9\xF0\x9F\x98\x80"), "\"Tessivo \xE2\x80\x94 \xC3\xA9\xF0\x9F\x98\x80\"");
+    EXPECT_EQ(written_string(""), "\"\"");
+    EXPECT_EQ(written_string("\"\"\n\n"), R"("\"\"\n\n")");
+}
+
+TEST(Writer, WritesObjectsCompactInKeyByteOrder) {
+    Object inner;
+    inner.set("z", Value(Array{Value("x"), Value(nullptr), Value(true), Value(false)}));
+    Object reply;
+    reply.set("voltage", Value("12 Volts(V)"));
+    reply.set("tool", Value("ohm"));
+    reply.set("current", Value(Array{}));
+    reply.set("Power", Value(Object{}));
+    reply.set("\xC3\xA9", Value(inner));
+    EXPECT_EQ(to_string(Value(reply)),
+              "{\"Power\":{},\"current\":[],\"tool\":\"ohm\",\"voltage\":\"12 Volts(V)\","
+              "\"\xC3\xA9\":{\"z\":[\"x\",null,true,false]}}");
+    EXPECT_EQ(to_string(Value(Object{})), "{}");
+}
+
+TEST(Writer, WritesNumbersByKind) {
+    const std::vector<std::pair<Value, std::string>> cases = {
+        {Value(std::uint64_t{0}), "0"},
+        {Value(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615"},
+        {Value(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+        {Value(std::int64_t{-1}), "-1"},
+        {Value(0.1), "0.1"},
+        {Value(1.0), "1.0"},  // stays a double when read back
+        {Value(-0.0), "-0.0"},
+        {Value(100.0), "100.0"},
+        {Value(1e22), "1e+22"},
+        {Value(1e-7), "1e-07"},
+        {Value(123456.789), "123456.789"},
+        {Value(std::numeric_limits<double>::max()), "1.7976931348623157e+308"},
+        {Value(std::numeric_limits<double>::denorm_min()), "5e-324"},
+        {Value(std::numeric_limits<double>::infinity()), "null"},  // JSON has no infinity
+        {Value(std::numeric_limits<double>::quiet_NaN()), "null"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(to_string(value), text);
+}
+
+TEST(Writer, AppendsToTheCallersText) {
+    std::string out = "prefix ";
+    write(Value(Array{Value(std::uint64_t{1}), Value("two")}), out);
+    out += '\n';
+    EXPECT_EQ(out, "prefix [1,\"two\"]\n");
+}
+
+}  // namespace
+}  // namespace tessivo::json
