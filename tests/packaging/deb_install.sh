@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The built .deb installs with dpkg, runs from /usr/bin and removes cleanly.
+# This changes the real system, so it runs only as root, one run at a time
+# machine-wide, never over a tessivo that is not its own, and always removes
+# what it installed.
+# usage: deb_install.sh DEB_DIR WITH_GUI(1|0) WITH_DAEMON(1|0) VERSION
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+deb_dir=$1 with_gui=$2 with_daemon=$3 version=$4
+skip() { echo "SKIP: $*"; exit 77; }
+
+[ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
+command -v dpkg >/dev/null || skip "dpkg is not available"
+shopt -s nullglob
+debs=("$deb_dir"/*.deb)
+[ ${#debs[@]} -eq 1 ] || fail "expected one .deb in $deb_dir, found ${#debs[@]}"
+deb=${debs[0]}
+name=$(dpkg-deb -f "$deb" Package)
+
+# Test runs of other build trees (the default and the slim build) wait here.
+exec 9>/var/lock/tessivo-package-test.lock
+flock -w 900 9 || fail "another package test holds the lock"
+
+# A run killed half-way leaves this mark; its package is ours to remove.
+mark=/var/tmp/tessivo-package-test.installed
+if [ -f "$mark" ]; then
+  dpkg --purge "$(cat "$mark")" >/dev/null 2>&1 || true
+  rm -f "$mark"
+fi
+installed() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null | grep -qv '^not-installed$'; }
+for pkg in tessivo tessivo-daemon; do
+  ! installed "$pkg" || skip "$pkg is installed on this machine; not touching it"
+done
+[ ! -e /usr/bin/tessivo ] || skip "/usr/bin/tessivo exists and belongs to no test run"
+
+cleanup() {
+  if installed "$name"; then dpkg --purge "$name" >/dev/null 2>&1 || true; fi
+  rm -f "$mark"
+}
+echo "$name" >"$mark"
+trap cleanup EXIT
+
+dpkg -i "$deb" >/dev/null || fail "dpkg -i $deb failed"
+[ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$name")" = "ii " ] || fail "$name is not fully installed"
+
+out=$(/usr/bin/tessivo --version)
+[ "$out" = "tessivo v$version" ] || fail "/usr/bin/tessivo --version printed '$out'"
+if [ "$with_daemon" = 1 ]; then
+  reply=$(echo '{"tool":"roi","investment":1000,"revenue":1500}' | /usr/bin/tessivo --daemon 2>/dev/null)
+  [ "$reply" = '{"profit":"500","roi":"50 %","tool":"roi"}' ] || fail "installed daemon replied '$reply'"
+fi
+if command -v man >/dev/null; then
+  [ "$(man -w tessivo)" = /usr/share/man/man1/tessivo.1.gz ] || fail "man -w tessivo: $(man -w tessivo)"
+fi
+files=$(expected_files "$with_gui" | sed 's|^|/usr/|')
+while read -r path; do
+  [ -f "$path" ] || fail "$path is missing after dpkg -i"
+  dpkg -S "$path" 2>/dev/null | grep -q "^$name: " || fail "$path is not owned by $name"
+done <<<"$files"
+echo "installed $name $version: /usr/bin/tessivo --version prints '$out'"
+
+dpkg -r "$name" >/dev/null || fail "dpkg -r $name failed"
+! installed "$name" || fail "$name is still known to dpkg after dpkg -r: $(dpkg-query -W -f='${db:Status-Status}' "$name")"
+while read -r path; do
+  [ ! -e "$path" ] || fail "$path is left behind after dpkg -r"
+done <<<"$files"
+rm -f "$mark"
+echo "removed $name: no file left"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The desktop entry, metainfo, man page and icons as the tools that consume them see them.
+# usage: validate.sh PACKAGING_DIR VERSION
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+dir=$1 version=$2
+need desktop-file-validate appstreamcli man file
+
+out=$(desktop-file-validate "$dir/tessivo.desktop" 2>&1) || fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate has remarks: $out"
+echo "desktop-file-validate: clean"
+
+metainfo=$dir/io.github.tessivo.Tessivo.metainfo.xml
+out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli: $out"
+echo "appstreamcli: $out"
+
+# Lint the way Debian's tools do: any groff warning is printed.
+out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+      man --warnings -E UTF-8 -l -Tutf8 -Z "$dir/tessivo.1" 2>&1 >/dev/null) || fail "man: $out"
+[ -z "$out" ] || fail "man page warnings: $out"
+page=$(MANWIDTH=80 man -l "$dir/tessivo.1" 2>/dev/null)
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "DAEMON PROTOCOL" "EXIT STATUS"; do
+  grep -qx "$section" <<<"$page" || fail "man page lacks the section $section"
+done
+for tool in list help ohm margin roi token_cost electricity break_even; do
+  grep -qE "^ {7}$tool( |$)" <<<"$page" || fail "man page does not describe the tool $tool"
+done
+echo "man page: no warnings"
+
+# Every place that states the version agrees with the build.
+grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\"" "$metainfo" \
+  || fail "metainfo has no dated release $version"
+grep -q "^\.TH TESSIVO 1 .*\"tessivo $version\"" "$dir/tessivo.1" || fail "man page header is not for $version"
+
+# The metainfo's launchable is the desktop entry shipped beside it.
+grep -q '<launchable type="desktop-id">tessivo.desktop</launchable>' "$metainfo" \
+  || fail "metainfo does not launch tessivo.desktop"
+
+file -b "$dir/icons/tessivo.svg" | grep -q '^SVG' || fail "icon is not an SVG: $(file -b "$dir/icons/tessivo.svg")"
+file -b "$dir/icons/tessivo-48.png" | grep -q '^PNG image data, 48 x 48,' \
+  || fail "committed PNG icon is not 48 x 48: $(file -b "$dir/icons/tessivo-48.png")"
+echo "icons: SVG and 48 x 48 PNG"

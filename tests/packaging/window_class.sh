@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The window that the real binary opens on X11 carries the WM_CLASS that the
+# desktop entry announces, so launchers and task bars match the two.
+# usage: window_class.sh TESSIVO_BIN DESKTOP_FILE
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+bin=$1 desktop=$2
+need Xvfb xdotool xprop timeout
+
+work=$(mktemp -d)
+xvfb_pid= app_pid=
+cleanup() {
+  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd lets the server pick a free display, so parallel runs don't collide.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$bin" >"$work/app.log" 2>&1 &
+app_pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1) \
+  || fail "no window appeared within 30 s: $(cat "$work/app.log")"
+
+# WM_CLASS(STRING) = "instance", "class"
+wm_class=$(xprop -id "$window" WM_CLASS)
+[[ $wm_class =~ =\ \"([^\"]*)\",\ \"([^\"]*)\"$ ]] || fail "unexpected WM_CLASS: $wm_class"
+instance=${BASH_REMATCH[1]} class=${BASH_REMATCH[2]}
+wanted=$(desktop_key "$desktop" StartupWMClass)
+[ "$class" = "$wanted" ] || fail "window class is '$class', the desktop entry announces '$wanted'"
+[ "$instance" = "$(basename "$desktop" .desktop)" ] || fail "window instance '$instance' does not name the desktop entry"
+echo "window: $wm_class; desktop entry: StartupWMClass=$wanted"
