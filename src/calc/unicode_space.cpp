@@ -1,43 +1,47 @@
 #include "calc/unicode_space.hpp"
 
-#include <array>
-
 namespace tessivo {
 namespace {
 
-// The multi-byte White_Space characters in UTF-8; the one-byte ones are
-// U+0009..U+000D and U+0020.
-constexpr std::array<std::string_view, 18> kWideSpaces{{
-    "\u0085", "\u00A0", "\u1680",
-    "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005",
-    "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
-    "\u2028", "\u2029", "\u202F", "\u205F",
-}};
-constexpr std::string_view kIdeographicSpace = "\u3000";
+using Byte = unsigned char;
 
-constexpr bool is_ascii_space(unsigned char c) {
-    return c == ' ' || (c >= 0x09 && c <= 0x0D);
+constexpr bool is_ascii_space(Byte c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+// Whether the two- or three-byte UTF-8 sequence is a White_Space character:
+// U+0085, U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
+constexpr bool is_two_byte_space(Byte b0, Byte b1) {
+    return b0 == 0xC2 && (b1 == 0x85 || b1 == 0xA0);
 }
+
+constexpr bool is_three_byte_space(Byte b0, Byte b1, Byte b2) {
+    switch (b0) {
+        case 0xE1: return b1 == 0x9A && b2 == 0x80;
+        case 0xE2:
+            if (b1 == 0x80) return (b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF;
+            return b1 == 0x81 && b2 == 0x9F;
+        case 0xE3: return b1 == 0x80 && b2 == 0x80;
+        default: return false;
+    }
+}
+
+Byte byte_at(std::string_view text, std::size_t i) { return static_cast<Byte>(text[i]); }
 
 }  // namespace
 
 std::size_t leading_space_length(std::string_view text) {
-    if (text.empty()) return 0;
-    const auto first = static_cast<unsigned char>(text.front());
-    if (first < 0x80) return is_ascii_space(first) ? 1 : 0;
-    if (text.starts_with(kIdeographicSpace)) return kIdeographicSpace.size();
-    for (std::string_view space : kWideSpaces)
-        if (text.starts_with(space)) return space.size();
+    const std::size_t n = text.size();
+    if (n >= 1 && is_ascii_space(byte_at(text, 0))) return 1;
+    if (n >= 2 && is_two_byte_space(byte_at(text, 0), byte_at(text, 1))) return 2;
+    if (n >= 3 && is_three_byte_space(byte_at(text, 0), byte_at(text, 1), byte_at(text, 2))) return 3;
     return 0;
 }
 
 std::size_t trailing_space_length(std::string_view text) {
-    if (text.empty()) return 0;
-    const auto last = static_cast<unsigned char>(text.back());
-    if (last < 0x80) return is_ascii_space(last) ? 1 : 0;
-    if (text.ends_with(kIdeographicSpace)) return kIdeographicSpace.size();
-    for (std::string_view space : kWideSpaces)
-        if (text.ends_with(space)) return space.size();
+    const std::size_t n = text.size();
+    if (n >= 1 && is_ascii_space(byte_at(text, n - 1))) return 1;
+    if (n >= 2 && is_two_byte_space(byte_at(text, n - 2), byte_at(text, n - 1))) return 2;
+    if (n >= 3 && is_three_byte_space(byte_at(text, n - 3), byte_at(text, n - 2), byte_at(text, n - 1)))
+        return 3;
     return 0;
 }
 
