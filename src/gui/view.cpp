@@ -1,6 +1,5 @@
 #include "gui/view.hpp"
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,44 +13,36 @@ namespace tessivo::gui {
 namespace {
 
 // Title, description, then the card's own widgets, in a padded frame.
-// Keys: card.<name>, card.<name>.content, .title, .description.
-ui::Node card(std::string_view name, std::string_view title, std::string_view description,
-              std::vector<ui::Node> widgets) {
-    const std::string key = "card." + std::string(name);
+// Keys: `key`, key.content, key.title, key.description.
+template <class... Widgets>
+ui::Node card(std::string_view key, std::string_view title, std::string_view description, Widgets&&... widgets) {
+    const std::string prefix(key);
 
     ui::Column content;
     content.spacing = kCardContentGap;
     content.width = ui::Length::fill();
     content.horizontal = ui::Align::Start;
-    content.children.reserve(2 + widgets.size());
-    content.children.push_back({key + ".title", ui::Text{.content = std::string(title), .size = kTitleSize}});
+    content.children.reserve(2 + sizeof...(widgets));
+    content.children.push_back({prefix + ".title", ui::Text{.content = std::string(title), .size = kTitleSize}});
     content.children.push_back(
-        {key + ".description", ui::Text{.content = std::string(description), .size = kDescriptionSize}});
-    for (auto& widget : widgets) content.children.push_back(std::move(widget));
+        {prefix + ".description", ui::Text{.content = std::string(description), .size = kDescriptionSize}});
+    (content.children.push_back(std::forward<Widgets>(widgets)), ...);
 
     ui::Container frame;
     frame.padding = ui::Padding::all(kCardPadding);
     frame.width = ui::Length::fill();
-    frame.child.push_back({key + ".content", std::move(content)});
-    return {key, std::move(frame)};
-}
-
-template <std::size_t N>
-std::vector<ui::Node> nodes(ui::Node (&&items)[N]) {
-    std::vector<ui::Node> out;
-    out.reserve(N);
-    for (auto& item : items) out.push_back(std::move(item));
-    return out;
+    frame.child.push_back({prefix + ".content", std::move(content)});
+    return {prefix, std::move(frame)};
 }
 
 ui::Node arrow(std::string key, std::string_view glyph, std::string_view accessible_name, Message on_press) {
     return {std::move(key), ui::Button{
-                                .label = std::string(glyph),
-                                .padding = kArrowPadding,
-                                .size = ui::kDefaultTextSize,
-                                .accessible_name = std::string(accessible_name),
-                                .on_press = std::move(on_press),
-                            }};
+                            .label = std::string(glyph),
+                            .padding = kArrowPadding,
+                            .size = ui::kDefaultTextSize,
+                            .accessible_name = std::string(accessible_name),
+                            .on_press = std::move(on_press),
+                        }};
 }
 
 ui::Node model_selector(const TokenState& token) {
@@ -68,73 +59,63 @@ ui::Node model_selector(const TokenState& token) {
 }
 
 ui::Node ohm_card(const OhmState& s) {
-    return card("ohm", "Ohm's Law & Watts Law",
+    return card("card.ohm", "Ohm's Law & Watts Law",
                 "Enter any 2 of 4 values to solve for the remaining 2. Applies to circuit design, audio impedance "
                 "matching, MOSFET PSU design, and LED driver sizing.",
-                nodes({
-                    q_block("Power (W)", s.power, s.power_out, make<OhmPower>, "ohm.power"),
-                    q_block("Current (A)", s.current, s.current_out, make<OhmCurrent>, "ohm.current"),
-                    q_block("Resistance (\u03A9)", s.resistance, s.resistance_out, make<OhmResistance>,
-                            "ohm.resistance"),
-                    q_block("Voltage (V)", s.voltage, s.voltage_out, make<OhmVoltage>, "ohm.voltage"),
-                }));
+                q_block("Power (W)", s.power, s.power_out, make<OhmPower>, "ohm.power"),
+                q_block("Current (A)", s.current, s.current_out, make<OhmCurrent>, "ohm.current"),
+                q_block("Resistance (\u03A9)", s.resistance, s.resistance_out, make<OhmResistance>,
+                        "ohm.resistance"),
+                q_block("Voltage (V)", s.voltage, s.voltage_out, make<OhmVoltage>, "ohm.voltage"));
 }
 
 ui::Node elec_card(const ElecState& s) {
-    return card("elec", "Electricity Cost",
+    return card("card.elec", "Electricity Cost",
                 "Project monthly and yearly power costs for GPU servers, datacenter racks, and mining rigs.",
-                nodes({
-                    q_block("Power (W)", s.watts, s.daily_kwh, make<ElecPower>, "elec.watts"),
-                    q_block("Hours / Day", s.hours, s.monthly_kwh, make<ElecHours>, "elec.hours"),
-                    q_block("Days / Month", s.days, s.monthly_cost, make<ElecDays>, "elec.days"),
-                    q_block("Rate ($/kWh)", s.rate, s.yearly_cost, make<ElecRate>, "elec.rate"),
-                }));
+                q_block("Power (W)", s.watts, s.daily_kwh, make<ElecPower>, "elec.watts"),
+                q_block("Hours / Day", s.hours, s.monthly_kwh, make<ElecHours>, "elec.hours"),
+                q_block("Days / Month", s.days, s.monthly_cost, make<ElecDays>, "elec.days"),
+                q_block("Rate ($/kWh)", s.rate, s.yearly_cost, make<ElecRate>, "elec.rate"));
 }
 
 ui::Node margin_card(const MarginState& s) {
-    return card("margin", "Margin & Markup",
+    return card("card.margin", "Margin & Markup",
                 "Ecommerce pricing: calculate profit, margin %, and markup % from cost and selling price.",
-                nodes({
-                    q_block("Cost Price ($)", s.cost, s.profit, make<MarginCost>, "margin.cost"),
-                    q_block("Selling Price ($)", s.sell, s.margin, make<MarginSell>, "margin.sell"),
-                    io_row("Markup", s.markup, "margin.markup"),
-                }));
+                q_block("Cost Price ($)", s.cost, s.profit, make<MarginCost>, "margin.cost"),
+                q_block("Selling Price ($)", s.sell, s.margin, make<MarginSell>, "margin.sell"),
+                io_row("Markup", s.markup, "margin.markup"));
 }
 
 ui::Node roi_card(const RoiState& s) {
-    return card("roi", "Return on Investment (ROI)",
+    return card("card.roi", "Return on Investment (ROI)",
                 "Measure profitability of ad spend, marketing campaigns, and capital expenditures.",
-                nodes({
-                    q_block("Investment ($)", s.investment, s.profit, make<RoiInvestment>, "roi.investment"),
-                    q_block("Revenue ($)", s.revenue, s.roi, make<RoiRevenue>, "roi.revenue"),
-                }));
+                q_block("Investment ($)", s.investment, s.profit, make<RoiInvestment>, "roi.investment"),
+                q_block("Revenue ($)", s.revenue, s.roi, make<RoiRevenue>, "roi.revenue"));
 }
 
 ui::Node token_card(const TokenState& s) {
-    return card("token", "AI Token Cost Estimator",
+    return card("card.token", "AI Token Cost Estimator",
                 "Compare per-million-token pricing across 6 major LLMs (GPT-4o, Claude 3.5 Sonnet, etc.).",
-                nodes({
-                    model_selector(s),
-                    q_block("Input Tokens", s.input_tokens, s.input_cost, make<TokenInputTok>, "token.input_tokens"),
-                    q_block("Output Tokens", s.output_tokens, s.output_cost, make<TokenOutputTok>,
-                            "token.output_tokens"),
-                    io_row("Total Cost", s.total_cost, "token.total_cost"),
-                }));
+                model_selector(s),
+                q_block("Input Tokens", s.input_tokens, s.input_cost, make<TokenInputTok>, "token.input_tokens"),
+                q_block("Output Tokens", s.output_tokens, s.output_cost, make<TokenOutputTok>,
+                        "token.output_tokens"),
+                io_row("Total Cost", s.total_cost, "token.total_cost"));
 }
 
 ui::Node be_card(const BeState& s) {
-    return card("be", "Break-Even Analysis", "How many units must you sell to cover all fixed and variable costs?",
-                nodes({
-                    q_block("Fixed Costs ($)", s.fixed, s.units, make<BeFixed>, "be.fixed"),
-                    q_block("Price per Unit ($)", s.price, s.revenue, make<BePrice>, "be.price"),
-                    // Nothing to show beside this box; it keeps its width all the same.
-                    q_block("Variable Cost / Unit ($)", s.variable, "", make<BeVariable>, "be.variable"),
-                }));
+    return card("card.be", "Break-Even Analysis", "How many units must you sell to cover all fixed and variable costs?",
+                q_block("Fixed Costs ($)", s.fixed, s.units, make<BeFixed>, "be.fixed"),
+                q_block("Price per Unit ($)", s.price, s.revenue, make<BePrice>, "be.price"),
+                // Nothing to show beside this box; it keeps its width all the same.
+                q_block("Variable Cost / Unit ($)", s.variable, "", make<BeVariable>, "be.variable"));
 }
 
-ui::Node card_column(std::string key, std::vector<ui::Node> cards) {
+template <class... Cards>
+ui::Node card_column(std::string key, Cards&&... cards) {
     ui::Column column;
-    column.children = std::move(cards);
+    column.children.reserve(sizeof...(cards));
+    (column.children.push_back(std::forward<Cards>(cards)), ...);
     column.spacing = kCardGap;
     column.width = ui::Length::fill();
     column.horizontal = ui::Align::Start;
@@ -150,10 +131,9 @@ ui::Node view(const App& app) {
     main.width = ui::Length::fill();
     main.vertical = ui::Align::Start;
     main.children.reserve(2);
-    main.children.push_back(card_column("column.left", nodes({ohm_card(app.ohm), elec_card(app.elec)})));
-    main.children.push_back(card_column(
-        "column.right",
-        nodes({margin_card(app.margin), roi_card(app.roi), token_card(app.token), be_card(app.be)})));
+    main.children.push_back(card_column("column.left", ohm_card(app.ohm), elec_card(app.elec)));
+    main.children.push_back(card_column("column.right", margin_card(app.margin), roi_card(app.roi),
+                                    token_card(app.token), be_card(app.be)));
 
     ui::Scrollable scroll;
     scroll.height = ui::Length::fill();
