@@ -25,11 +25,14 @@ public:
     // so a huge object costs n log n.
     static Object from_members(std::vector<Member> members);
 
-    std::size_t size() const { return members_.size(); }
-    bool empty() const { return members_.empty(); }
-    auto begin() const { return members_.begin(); }
-    auto end() const { return members_.end(); }
-    void reserve(std::size_t n) { members_.reserve(n); }
+    using const_iterator = std::vector<Member>::const_iterator;
+
+    // Defined below Value: the members' type is complete only there.
+    std::size_t size() const;
+    bool empty() const;
+    const_iterator begin() const;
+    const_iterator end() const;
+    void reserve(std::size_t n);
 
     bool operator==(const Object& other) const;
 
@@ -67,5 +70,11 @@ struct Value {
 
     bool operator==(const Value& other) const { return data == other.data; }
 };
+
+inline std::size_t Object::size() const { return members_.size(); }
+inline bool Object::empty() const { return members_.empty(); }
+inline Object::const_iterator Object::begin() const { return members_.begin(); }
+inline Object::const_iterator Object::end() const { return members_.end(); }
+inline void Object::reserve(std::size_t n) { members_.reserve(n); }
 
 }  // namespace tessivo::json
