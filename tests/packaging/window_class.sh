@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 bin=$1 desktop=$2
-need Xvfb xdotool xprop timeout
+need Xvfb xdotool xprop
 
 work=$(mktemp -d)
 xvfb_pid= app_pid=
@@ -25,8 +25,14 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$bin" >"$work/app.log" 2>&1 &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1) \
-  || fail "no window appeared within 30 s: $(cat "$work/app.log")"
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1) || true
+  [ -z "$window" ] || break
+  kill -0 "$app_pid" 2>/dev/null || fail "tessivo exited without a window: $(cat "$work/app.log")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window appeared within 30 s: $(cat "$work/app.log")"
 
 # WM_CLASS(STRING) = "instance", "class"
 wm_class=$(xprop -id "$window" WM_CLASS)
