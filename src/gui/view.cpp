@@ -36,13 +36,14 @@ ui::Node card(std::string_view key, std::string_view title, std::string_view des
 }
 
 ui::Node arrow(std::string key, std::string_view glyph, std::string_view accessible_name, Message on_press) {
-    return {std::move(key), ui::Button{
-                            .label = std::string(glyph),
-                            .padding = kArrowPadding,
-                            .size = ui::kDefaultTextSize,
-                            .accessible_name = std::string(accessible_name),
-                            .on_press = std::move(on_press),
-                        }};
+    ui::Button button{
+        .label = std::string(glyph),
+        .padding = kArrowPadding,
+        .size = ui::kDefaultTextSize,
+        .accessible_name = std::string(accessible_name),
+        .on_press = std::move(on_press),
+    };
+    return {std::move(key), std::move(button)};
 }
 
 ui::Node model_selector(const TokenState& token) {
@@ -133,7 +134,7 @@ ui::Node view(const App& app) {
     main.children.reserve(2);
     main.children.push_back(card_column("column.left", ohm_card(app.ohm), elec_card(app.elec)));
     main.children.push_back(card_column("column.right", margin_card(app.margin), roi_card(app.roi),
-                                    token_card(app.token), be_card(app.be)));
+                                        token_card(app.token), be_card(app.be)));
 
     ui::Scrollable scroll;
     scroll.height = ui::Length::fill();
