@@ -40,3 +40,19 @@ file -b "$dir/icons/tessivo.svg" | grep -q '^SVG' || fail "icon is not an SVG: $
 file -b "$dir/icons/tessivo-48.png" | grep -q '^PNG image data, 48 x 48,' \
   || fail "committed PNG icon is not 48 x 48: $(file -b "$dir/icons/tessivo-48.png")"
 echo "icons: SVG and 48 x 48 PNG"
+
+# Screenshots point at files of this repository as published at
+# raw.githubusercontent.com/tessivo/tessivo/main, with their true size.
+repo=$(cd "$dir/.." && pwd)
+base=https://raw.githubusercontent.com/tessivo/tessivo/main/
+images=$(grep -o '<image[^>]*>[^<]*</image>' "$metainfo") || fail "metainfo has no screenshot"
+while read -r image; do
+  [[ $image =~ width=\"([0-9]+)\"\ height=\"([0-9]+)\"\>([^<]*)\< ]] || fail "screenshot without its size: $image"
+  width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]} url=${BASH_REMATCH[3]}
+  [[ $url == "$base"* ]] || fail "screenshot is not a file of this repository: $url"
+  shot=$repo/${url#"$base"}
+  [ -f "$shot" ] || fail "screenshot $url has no file ${url#"$base"}"
+  file -b "$shot" | grep -q "^PNG image data, $width x $height," \
+    || fail "screenshot ${url#"$base"} is not a $width x $height PNG: $(file -b "$shot")"
+  echo "screenshot: ${url#"$base"}, $width x $height"
+done <<<"$images"
