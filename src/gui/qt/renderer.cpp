@@ -1,0 +1,326 @@
+#include "gui/qt/renderer.hpp"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+#include <type_traits>
+#include <utility>
+
+#include "gui/qt/padded_button.hpp"
+#include "gui/qt/scroll_bar_style.hpp"
+#include "gui/qt/text_label.hpp"
+
+namespace tessivo::gui::qt {
+
+struct Renderer::Handler {
+    MakeMessage on_input = nullptr;
+    Message on_press{};
+};
+
+namespace {
+
+template <class... F>
+struct Overload : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overload(F...) -> Overload<F...>;
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+const std::vector<ui::Node>* children_of(const ui::Node& node) {
+    return std::visit(
+        [](const auto& kind) -> const std::vector<ui::Node>* {
+            using K = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<K, ui::Row> || std::is_same_v<K, ui::Column>) return &kind.children;
+            else if constexpr (std::is_same_v<K, ui::Container> || std::is_same_v<K, ui::Scrollable>)
+                return &kind.child;
+            else return nullptr;
+        },
+        node.kind);
+}
+
+ui::Length width_of(const ui::Node& node) {
+    return std::visit(Overload{
+                          [](const ui::Button&) { return ui::Length::content(); },
+                          [](const ui::Scrollable&) { return ui::Length::fill(); },
+                          [](const auto& kind) { return kind.width; },
+                      },
+                      node.kind);
+}
+
+ui::Length height_of(const ui::Node& node) {
+    return std::visit(Overload{
+                          [](const ui::Column& kind) { return kind.height; },
+                          [](const ui::Container& kind) { return kind.height; },
+                          [](const ui::Scrollable& kind) { return kind.height; },
+                          [](const auto&) { return ui::Length::content(); },
+                      },
+                      node.kind);
+}
+
+bool fills(ui::Length length) { return length.kind != ui::Length::Kind::Content; }
+
+// How a box lays out its children, along its own direction and across it.
+struct Arrangement {
+    QBoxLayout::Direction direction;
+    Qt::Alignment across;  // for children that take their content's size across
+};
+
+// Adds `widget` to `layout`. Along a row, a filling child takes one share and
+// a Share(n) child n shares of what the content-sized ones leave, whatever its
+// own preferred width; across the box a content-sized child is aligned instead
+// of stretched.
+void place(QBoxLayout& layout, const Arrangement& arrangement, const ui::Node& node, QWidget& widget) {
+    const bool row = arrangement.direction == QBoxLayout::LeftToRight;
+    const ui::Length along = row ? width_of(node) : height_of(node);
+    const ui::Length across = row ? height_of(node) : width_of(node);
+
+    int stretch = 0;
+    if (along.kind == ui::Length::Kind::Fill) stretch = 1;
+    if (along.kind == ui::Length::Kind::Share) stretch = along.share;
+    if (stretch > 0) {
+        QSizePolicy policy = widget.sizePolicy();
+        if (row) policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        else policy.setVerticalPolicy(QSizePolicy::Expanding);
+        widget.setSizePolicy(policy);
+    }
+
+    Qt::Alignment alignment;
+    if (!fills(across)) alignment |= arrangement.across;
+    // A content-high child of a column keeps its height when the column grows.
+    if (!row && stretch == 0) alignment |= Qt::AlignTop;
+    layout.addWidget(&widget, stretch, alignment);
+}
+
+// Content-sized children start at the box's start: the rest stays empty.
+void close_box(QBoxLayout& layout, const std::vector<ui::Node>& children, bool row) {
+    for (const auto& child : children)
+        if (fills(row ? width_of(child) : height_of(child))) return;
+    layout.addStretch(1);
+}
+
+QBoxLayout* box(QWidget& widget, QBoxLayout::Direction direction, const ui::Padding& padding, int spacing) {
+    auto* layout = new QBoxLayout(direction, &widget);
+    layout->setContentsMargins(padding.left, padding.top, padding.right, padding.bottom);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+Qt::Alignment across_row(ui::Align vertical) { return vertical == ui::Align::Center ? Qt::AlignVCenter : Qt::AlignTop; }
+Qt::Alignment across_column(ui::Align horizontal) {
+    return horizontal == ui::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+void set_text_size(QWidget& widget, int pixel_size) {
+    QFont font = widget.font();
+    font.setPixelSize(pixel_size);
+    widget.setFont(font);
+}
+
+}  // namespace
+
+void Renderer::collect_interactive(const Mounted& mounted, std::vector<QWidget*>& out) {
+    if (mounted.handler) out.push_back(mounted.widget);
+    for (const auto& child : mounted.children) collect_interactive(child, out);
+}
+
+Renderer::Renderer(QWidget& host, Dispatch dispatch)
+    : host_layout_(box(host, QBoxLayout::TopToBottom, {}, 0)), dispatch_(std::move(dispatch)) {}
+
+Renderer::~Renderer() = default;
+
+QWidget* Renderer::root() const { return mounted_.widget; }
+
+void Renderer::send(const Message& message) const { dispatch_(message); }
+
+void Renderer::render(const ui::Node& tree) {
+    if (shown_ && same_layout(*shown_, tree)) {
+        patch(*shown_, tree, mounted_);
+        shown_ = tree;
+        return;
+    }
+    if (mounted_.widget) {
+        host_layout_->removeWidget(mounted_.widget);
+        mounted_.widget->hide();
+        // The old widgets may be inside the very signal that led here.
+        mounted_.widget->deleteLater();
+    }
+    mounted_ = build(tree);
+    place(*host_layout_, {QBoxLayout::TopToBottom, Qt::AlignLeft}, tree, *mounted_.widget);
+
+    // Tab follows reading order, whatever order the widgets were made in.
+    std::vector<QWidget*> chain;
+    collect_interactive(mounted_, chain);
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    shown_ = tree;
+    ++builds_;
+}
+
+Renderer::Mounted Renderer::build(const ui::Node& node) {
+    Mounted mounted;
+    auto build_children = [&](QWidget& widget, QBoxLayout& layout, const Arrangement& arrangement,
+                              const std::vector<ui::Node>& children) {
+        for (const auto& child : children) {
+            Mounted built = build(child);
+            built.widget->setParent(&widget);
+            place(layout, arrangement, child, *built.widget);
+            mounted.children.push_back(std::move(built));
+        }
+        close_box(layout, children, arrangement.direction == QBoxLayout::LeftToRight);
+    };
+
+    std::visit(
+        Overload{
+            [&](const ui::Text& text) {
+                auto* label = new TextLabel(q(text.content), text.size);
+                label->setAlignment(Qt::AlignLeft |
+                                    (text.vertical == ui::Align::Center ? Qt::AlignVCenter : Qt::AlignTop));
+                if (text.selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                mounted.widget = label;
+            },
+            [&](const ui::TextInput& input) {
+                auto* edit = new QLineEdit(q(input.value));
+                set_text_size(*edit, input.size);
+                edit->setPlaceholderText(q(input.placeholder));
+                edit->setAccessibleName(q(input.accessible_name));
+                edit->setTextMargins(input.padding, input.padding, input.padding, input.padding);
+                mounted.handler = std::make_unique<Handler>(Handler{.on_input = input.on_input});
+                // Edits by the user only: updating the box from the state sends nothing.
+                QObject::connect(edit, &QLineEdit::textEdited, edit,
+                                 [this, handler = mounted.handler.get()](const QString& text) {
+                                     if (handler->on_input) send(handler->on_input(text.toStdString()));
+                                 });
+                mounted.widget = edit;
+            },
+            [&](const ui::Button& button) {
+                auto* push = new PaddedButton(q(button.label), button.padding, button.size);
+                push->setAccessibleName(q(button.accessible_name.empty() ? button.label : button.accessible_name));
+                mounted.handler = std::make_unique<Handler>(Handler{.on_press = button.on_press});
+                QObject::connect(push, &QPushButton::clicked, push,
+                                 [this, handler = mounted.handler.get()] { send(handler->on_press); });
+                mounted.widget = push;
+            },
+            [&](const ui::Row& row) {
+                auto* widget = new QWidget;
+                QBoxLayout* layout = box(*widget, QBoxLayout::LeftToRight, row.padding, row.spacing);
+                build_children(*widget, *layout, {QBoxLayout::LeftToRight, across_row(row.vertical)}, row.children);
+                mounted.widget = widget;
+            },
+            [&](const ui::Column& column) {
+                auto* widget = new QWidget;
+                QBoxLayout* layout = box(*widget, QBoxLayout::TopToBottom, column.padding, column.spacing);
+                build_children(*widget, *layout, {QBoxLayout::TopToBottom, across_column(column.horizontal)},
+                               column.children);
+                mounted.widget = widget;
+            },
+            [&](const ui::Container& container) {
+                auto* widget = new QWidget;
+                QBoxLayout* layout = box(*widget, QBoxLayout::TopToBottom, container.padding, 0);
+                build_children(*widget, *layout, {QBoxLayout::TopToBottom, Qt::AlignLeft}, container.child);
+                mounted.widget = widget;
+            },
+            [&](const ui::Scrollable& scrollable) {
+                auto* area = new QScrollArea;
+                area->setFrameShape(QFrame::NoFrame);
+                area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+                area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                area->setWidgetResizable(true);
+                auto* style = new ScrollBarStyle(area->style()->name(), scrollable.bar_width);
+                style->setParent(area->verticalScrollBar());
+                area->verticalScrollBar()->setStyle(style);
+                for (const auto& child : scrollable.child) {
+                    Mounted built = build(child);
+                    area->setWidget(built.widget);
+                    // The area paints the window's background behind it already.
+                    built.widget->setAutoFillBackground(false);
+                    mounted.children.push_back(std::move(built));
+                }
+                mounted.widget = area;
+            },
+        },
+        node.kind);
+
+    mounted.widget->setObjectName(q(node.key));
+    return mounted;
+}
+
+void Renderer::patch(const ui::Node& before, const ui::Node& after, Mounted& mounted) {
+    std::visit(Overload{
+                   [&](const ui::Text& text) {
+                       if (text.content != std::get<ui::Text>(before.kind).content)
+                           static_cast<TextLabel*>(mounted.widget)->set_content(q(text.content));
+                   },
+                   [&](const ui::TextInput& input) {
+                       auto* edit = static_cast<QLineEdit*>(mounted.widget);
+                       // The box already shows what the user typed: leave it, and
+                       // with it the cursor, the selection and the scroll offset.
+                       const QString value = q(input.value);
+                       if (edit->text() != value) edit->setText(value);
+                       const auto& old = std::get<ui::TextInput>(before.kind);
+                       if (input.placeholder != old.placeholder) edit->setPlaceholderText(q(input.placeholder));
+                       if (input.accessible_name != old.accessible_name)
+                           edit->setAccessibleName(q(input.accessible_name));
+                       mounted.handler->on_input = input.on_input;
+                   },
+                   [&](const ui::Button& button) {
+                       auto* push = static_cast<QPushButton*>(mounted.widget);
+                       const auto& old = std::get<ui::Button>(before.kind);
+                       if (button.label != old.label) push->setText(q(button.label));
+                       if (button.label != old.label || button.accessible_name != old.accessible_name)
+                           push->setAccessibleName(
+                               q(button.accessible_name.empty() ? button.label : button.accessible_name));
+                       mounted.handler->on_press = button.on_press;
+                   },
+                   [](const auto&) {},
+               },
+               after.kind);
+
+    if (const auto* children = children_of(after)) {
+        const auto& old_children = *children_of(before);
+        for (std::size_t i = 0; i < children->size(); ++i)
+            patch(old_children[i], (*children)[i], mounted.children[i]);
+    }
+}
+
+bool same_layout(const ui::Node& a, const ui::Node& b) {
+    if (a.key != b.key || a.kind.index() != b.kind.index()) return false;
+    const bool same_properties = std::visit(
+        [&](const auto& x) {
+            using K = std::decay_t<decltype(x)>;
+            const K& y = std::get<K>(b.kind);
+            if constexpr (std::is_same_v<K, ui::Text>)
+                return x.size == y.size && x.width == y.width && x.vertical == y.vertical &&
+                       x.selectable == y.selectable;
+            else if constexpr (std::is_same_v<K, ui::TextInput>)
+                return x.padding == y.padding && x.size == y.size && x.width == y.width;
+            else if constexpr (std::is_same_v<K, ui::Button>)
+                return x.padding == y.padding && x.size == y.size;
+            else if constexpr (std::is_same_v<K, ui::Row>)
+                return x.spacing == y.spacing && x.padding == y.padding && x.width == y.width &&
+                       x.vertical == y.vertical;
+            else if constexpr (std::is_same_v<K, ui::Column>)
+                return x.spacing == y.spacing && x.padding == y.padding && x.width == y.width &&
+                       x.height == y.height && x.horizontal == y.horizontal;
+            else if constexpr (std::is_same_v<K, ui::Container>)
+                return x.padding == y.padding && x.width == y.width && x.height == y.height;
+            else
+                return x.bar_width == y.bar_width && x.bar_margin == y.bar_margin &&
+                       x.scroller_width == y.scroller_width && x.height == y.height;
+        },
+        a.kind);
+    if (!same_properties) return false;
+
+    const auto* ac = children_of(a);
+    const auto* bc = children_of(b);
+    if (!ac) return true;
+    if (ac->size() != bc->size()) return false;
+    for (std::size_t i = 0; i < ac->size(); ++i)
+        if (!same_layout((*ac)[i], (*bc)[i])) return false;
+    return true;
+}
+
+}  // namespace tessivo::gui::qt

@@ -1,0 +1,61 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "gui/message.hpp"
+#include "gui/ui.hpp"
+
+class QBoxLayout;
+class QWidget;
+
+namespace tessivo::gui::qt {
+
+// Turns view trees into widgets inside `host`. The first tree is built; a later
+// tree with the same shape and layout only has its texts and messages copied
+// onto the widgets already there, so focus, cursor, selection and scroll offset
+// stay where the user left them. A tree of another shape is built afresh.
+class Renderer {
+public:
+    using Dispatch = std::function<void(const Message&)>;
+
+    // `host` must not have a layout yet; the renderer gives it one.
+    Renderer(QWidget& host, Dispatch dispatch);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void render(const ui::Node& tree);
+
+    // The widget of the tree's root, or null before the first render.
+    QWidget* root() const;
+    // How many times a whole tree was built rather than updated in place.
+    int builds() const { return builds_; }
+
+private:
+    struct Handler;
+    struct Mounted {
+        QWidget* widget = nullptr;
+        std::unique_ptr<Handler> handler;  // inputs and buttons only
+        std::vector<Mounted> children;
+    };
+
+    Mounted build(const ui::Node& node);
+    void patch(const ui::Node& before, const ui::Node& after, Mounted& mounted);
+    void send(const Message& message) const;
+    // Input boxes and buttons, parents before children.
+    static void collect_interactive(const Mounted& mounted, std::vector<QWidget*>& out);
+
+    QBoxLayout* host_layout_;
+    Dispatch dispatch_;
+    std::optional<ui::Node> shown_;
+    Mounted mounted_;
+    int builds_ = 0;
+};
+
+// Same kinds, keys, child counts and every property other than texts and
+// messages: two such trees can share one set of widgets.
+bool same_layout(const ui::Node& a, const ui::Node& b);
+
+}  // namespace tessivo::gui::qt

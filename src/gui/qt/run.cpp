@@ -1,0 +1,41 @@
+#include "gui/qt/run.hpp"
+
+#include <QApplication>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "gui/qt/display_check.hpp"
+#include "gui/qt/startup_guard.hpp"
+#include "gui/qt/theme.hpp"
+#include "gui/qt/window.hpp"
+
+namespace tessivo::gui::qt {
+
+int run(int argc, char** argv) {
+    if (const auto problem = display_problem()) {
+        std::fprintf(stderr, "tessivo: cannot open the window: %s\n", problem->c_str());
+        return 1;
+    }
+
+    // Qt takes options of its own from the arguments (-platform, -style,
+    // -reverse and more). The program ignores every argument it does not
+    // know, so Qt is given the program name alone.
+    char* program = argc > 0 && argv[0] ? argv[0] : const_cast<char*>("tessivo");
+    int qt_argc = 1;
+    char* qt_argv[] = {program, nullptr};
+
+    std::optional<QApplication> app;
+    {
+        StartupGuard guard;
+        app.emplace(qt_argc, qt_argv);
+    }
+    apply_theme(*app);
+
+    Window window;
+    window.show();
+    // Closing the window ends the event loop; nothing else does.
+    return app->exec();
+}
+
+}  // namespace tessivo::gui::qt

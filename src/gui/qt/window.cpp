@@ -1,0 +1,23 @@
+#include "gui/qt/window.hpp"
+
+#include <QLayout>
+
+#include "gui/settings.hpp"
+#include "gui/view.hpp"
+
+namespace tessivo::gui::qt {
+
+Window::Window() : app_(new_app()), renderer_(*this, [this](const Message& message) { handle(message); }) {
+    setWindowTitle(QString::fromUtf8(settings::kTitle.data(), static_cast<qsizetype>(settings::kTitle.size())));
+    // The user may make the window as small or as large as they like.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    renderer_.render(view(app_));
+    resize(settings::kWidth, settings::kHeight);
+}
+
+void Window::handle(const Message& message) {
+    gui::update(app_, message);
+    renderer_.render(view(app_));
+}
+
+}  // namespace tessivo::gui::qt
