@@ -1,0 +1,96 @@
+#include "request_mix.hpp"
+
+#include <array>
+#include <charconv>
+#include <random>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace tessivo::bench {
+
+namespace {
+
+using Member = std::pair<std::string_view, std::string>;
+
+// A positive number in one of the forms a peer writes.
+std::string some_number(std::mt19937_64& rng) {
+    char buffer[32];
+    char* end = buffer;
+    switch (rng() % 4) {
+        case 0:  // whole number
+            end = std::to_chars(buffer, buffer + sizeof buffer, 1 + rng() % 1000).ptr;
+            break;
+        case 1:  // short decimal
+            end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(1 + rng() % 100000) / 100).ptr;
+            break;
+        case 2:  // exponent form
+            end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(1 + rng() % 999) / 10 *
+                                                                    std::array{1e-6, 1e-3, 1e3, 1e6}[rng() % 4],
+                                std::chars_format::scientific)
+                      .ptr;
+            break;
+        default:  // a full double
+            end = std::to_chars(buffer, buffer + sizeof buffer,
+                                std::uniform_real_distribution<double>(0.001, 500.0)(rng))
+                      .ptr;
+            break;
+    }
+    return std::string(buffer, end);
+}
+
+void append_ohm_request(std::mt19937_64& rng, std::string& out) {
+    static constexpr std::array<std::string_view, 4> kQuantities = {"power", "current", "resistance", "voltage"};
+    std::vector<Member> members;
+    const std::size_t first = rng() % 4;
+    std::size_t second = (first + 1 + rng() % 3) % 4;
+    members.emplace_back(kQuantities[first], some_number(rng));
+    members.emplace_back(kQuantities[second], some_number(rng));
+    switch (rng() % 32) {
+        case 0:
+            members.emplace_back("note", "\"bench\"");
+            break;
+        case 1:
+            members.emplace_back(kQuantities[(second + 1) % 4], "0");
+            break;
+        case 2:
+            members.emplace_back("power", "-1");  // the sign error; the later member wins
+            break;
+        case 3:
+            members.emplace_back(kQuantities[(second + 2) % 4], "\"12\"");  // a text counts as absent
+            break;
+        default:
+            break;
+    }
+    members.emplace(members.begin() + static_cast<std::ptrdiff_t>(rng() % (members.size() + 1)), "tool", "\"ohm\"");
+
+    out += '{';
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i != 0) out += ',';
+        out += '"';
+        out += members[i].first;
+        out += "\":";
+        out += members[i].second;
+    }
+    out += "}\n";
+}
+
+}  // namespace
+
+std::string make_requests(std::string_view kind, std::size_t count) {
+    std::string out;
+    if (kind == "list") {
+        constexpr std::string_view kList = "{\"tool\":\"list\"}\n";
+        out.reserve(kList.size() * count);
+        for (std::size_t i = 0; i < count; ++i) out += kList;
+    } else if (kind == "ohm") {
+        std::mt19937_64 rng(20240611);
+        out.reserve(64 * count);
+        for (std::size_t i = 0; i < count; ++i) append_ohm_request(rng, out);
+    } else {
+        throw std::invalid_argument("unknown request kind: " + std::string(kind));
+    }
+    return out;
+}
+
+}  // namespace tessivo::bench
