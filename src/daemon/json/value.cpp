@@ -1,14 +1,10 @@
 #include "daemon/json/value.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 namespace tessivo::json {
-
-namespace {
-
-bool key_less(const Object::Member& a, const Object::Member& b) { return a.first < b.first; }
-
-}  // namespace
 
 const Value* Object::find(std::string_view key) const {
     auto it = std::lower_bound(members_.begin(), members_.end(), key,
@@ -27,28 +23,43 @@ void Object::set(std::string key, Value value) {
     }
 }
 
-Object Object::from_members(std::vector<Member> members) {
+Object Object::from_members(std::vector<Member> members) { return take_members(members); }
+
+Object Object::take_members(std::span<Member> members) {
     Object object;
-    object.members_ = std::move(members);
-    auto& m = object.members_;
-    if (std::is_sorted(m.begin(), m.end(), [](const Member& a, const Member& b) { return a.first <= b.first; })) {
-        return object;  // already strictly ascending: the usual small request
+    const std::size_t n = members.size();
+    object.members_.reserve(n);
+    auto key_less = [&](std::uint32_t a, std::uint32_t b) { return members[a].first < members[b].first; };
+    bool ascending = true;
+    for (std::size_t i = 1; i < n && ascending; ++i) ascending = members[i - 1].first < members[i].first;
+    if (ascending) {  // the usual small request: nothing to sort, nothing repeated
+        for (Member& member : members) object.members_.push_back(std::move(member));
+        return object;
     }
-    // Stable, so equal keys keep their input order and the last of each run wins.
-    if (m.size() <= 16) {
-        for (std::size_t i = 1; i < m.size(); ++i) {
-            for (std::size_t j = i; j > 0 && key_less(m[j], m[j - 1]); --j) std::swap(m[j], m[j - 1]);
+    // Sort positions, not members, so each member moves once. Stable, so the
+    // last of a run of equal keys is the one read last, and it wins.
+    std::uint32_t small[16];
+    std::vector<std::uint32_t> large;
+    std::uint32_t* order = small;
+    if (n > std::size(small)) {
+        large.resize(n);
+        order = large.data();
+    }
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+    if (n <= std::size(small)) {
+        for (std::size_t i = 1; i < n; ++i) {
+            std::uint32_t moving = order[i];
+            std::size_t j = i;
+            for (; j > 0 && key_less(moving, order[j - 1]); --j) order[j] = order[j - 1];
+            order[j] = moving;
         }
     } else {
-        std::stable_sort(m.begin(), m.end(), key_less);
+        std::stable_sort(order, order + n, key_less);
     }
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < m.size(); ++i) {
-        if (i + 1 < m.size() && m[i + 1].first == m[i].first) continue;
-        if (out != i) m[out] = std::move(m[i]);
-        ++out;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + 1 < n && members[order[k + 1]].first == members[order[k]].first) continue;
+        object.members_.push_back(std::move(members[order[k]]));
     }
-    m.erase(m.begin() + static_cast<std::ptrdiff_t>(out), m.end());
     return object;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,8 @@ public:
     // keys the later member wins. One sort instead of one insertion per member,
     // so a huge object costs n log n.
     static Object from_members(std::vector<Member> members);
+    // The same, moving the members out of a caller's buffer into one exact allocation.
+    static Object take_members(std::span<Member> members);
 
     using const_iterator = std::vector<Member>::const_iterator;
 

@@ -104,6 +104,8 @@ void write(const Value& value, std::string& out) {
     } else if (auto u = std::get_if<std::uint64_t>(&data)) {
         write_number(*u, out);
     } else if (auto i = std::get_if<std::int64_t>(&data)) {
+        // A signed zero comes only from "-0"; "0" would read back unsigned.
+        if (*i == 0) out += '-';
         write_number(*i, out);
     } else if (auto d = std::get_if<double>(&data)) {
         write_double(*d, out);

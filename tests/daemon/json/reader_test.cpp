@@ -197,7 +197,7 @@ TEST(Reader, GivesTheDocumentedExamples) {
 // Valid texts in compact form with sorted keys come back byte for byte.
 TEST(Reader, CompactTextsRoundTripUnchanged) {
     const std::vector<std::string_view> texts = {
-        "null", "true", "false", "0", "-1", "1.5", "-0.5", "0.1", "1.0", "-0.0", "1e+22", "-1.5e-07",
+        "null", "true", "false", "0", "-0", "-1", "1.5", "-0.5", "0.1", "1.0", "-0.0", "1e+22", "-1.5e-07",
         "5e-324", "1.7976931348623157e+308", "18446744073709551615", "-9223372036854775808",
         R"("")", R"("plain text")", R"("\"\\\b\f\n\r\t\u0000\u0001\u001b\u001f")",
         "\"/ \x7F \xC3\xA9 \xE2\x80\x94 \xF0\x9F\x98\x80\"", "[]", "{}", "[[]]", "[{}]",
@@ -221,7 +221,6 @@ TEST(Reader, AcceptsOtherValidSpellings) {
         {"1E5", "1e+05"},
         {"1E+2", "100.0"},
         {"0e0", "0.0"},
-        {"-0", "0"},
         {"-0e5", "-0.0"},
         {"123.456e-2", "1.23456"},
         {"1e-400", "0.0"},
@@ -349,7 +348,7 @@ TEST(Reader, TruncatedTextsAreRefusedAtTheirEnd) {
 }
 
 // Random edits of valid texts: no crash, columns inside the text, and whatever
-// is accepted writes out to a text that reads back to the same value.
+// is accepted writes out to a text that reads back to the same value, kinds included.
 TEST(Reader, SurvivesMutatedInputs) {
     const std::vector<std::string> seeds = {
         R"({"tool":"help","name":"ohm","x":[1,-2,3.5e10,"\u00e9\ud83d\ude00\t"]})",
@@ -377,6 +376,7 @@ TEST(Reader, SurvivesMutatedInputs) {
             std::string written = to_string(std::get<Value>(result));
             ParseResult again = parse(written);
             ASSERT_TRUE(std::holds_alternative<Value>(again)) << text << " -> " << written;
+            ASSERT_EQ(std::get<Value>(again), std::get<Value>(result)) << text << " -> " << written;
             ASSERT_EQ(to_string(std::get<Value>(again)), written) << text;
         }
     }

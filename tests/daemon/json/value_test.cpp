@@ -59,12 +59,13 @@ TEST(Object, FromMembersSortsAndLetsTheLaterDuplicateWin) {
 }
 
 TEST(Value, NumberGivesTheNearestDoubleOfEveryKind) {
-    EXPECT_EQ(Value(std::uint64_t{7}).number(), 7.0);
-    EXPECT_EQ(Value(std::int64_t{-7}).number(), -7.0);
-    EXPECT_EQ(Value(2.5).number(), 2.5);
-    EXPECT_TRUE(Value(std::uint64_t{7}).is_number());
-    EXPECT_FALSE(Value("7").is_number());
-    EXPECT_FALSE(Value(true).is_number());
+    const Value values[] = {Value(std::uint64_t{7}), Value(std::int64_t{-7}), Value(2.5), Value("7"), Value(true)};
+    const double numbers[] = {7.0, -7.0, 2.5, 0.0, 0.0};
+    const bool is_number[] = {true, true, true, false, false};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(values[i].number(), numbers[i]) << i;
+        EXPECT_EQ(values[i].is_number(), is_number[i]) << i;
+    }
 }
 
 }  // namespace

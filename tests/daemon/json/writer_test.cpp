@@ -62,6 +62,7 @@ TEST(Writer, WritesNumbersByKind) {
         {Value(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615"},
         {Value(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
         {Value(std::int64_t{-1}), "-1"},
+        {Value(std::int64_t{0}), "-0"},  // stays signed when read back
         {Value(0.1), "0.1"},
         {Value(1.0), "1.0"},  // stays a double when read back
         {Value(-0.0), "-0.0"},
