@@ -108,9 +108,12 @@ std::optional<std::string> display_problem() {
         for (const std::string& entry : split(requested, ';')) {
             const std::string plugin = entry.substr(0, entry.find(':'));
             std::optional<std::string> problem;
-            if (plugin == "xcb") problem = x_problem();
-            else if (plugin.rfind("wayland", 0) == 0) problem = wayland_problem();
-            else return std::nullopt;
+            if (plugin == "xcb")
+                problem = x_problem();
+            else if (plugin.rfind("wayland", 0) == 0)
+                problem = wayland_problem();
+            else
+                return std::nullopt;
             if (!problem) return std::nullopt;
             problems.push_back("platform " + quoted(plugin) + ": " + *problem);
         }

@@ -34,10 +34,12 @@ const std::vector<ui::Node>* children_of(const ui::Node& node) {
     return std::visit(
         [](const auto& kind) -> const std::vector<ui::Node>* {
             using K = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<K, ui::Row> || std::is_same_v<K, ui::Column>) return &kind.children;
+            if constexpr (std::is_same_v<K, ui::Row> || std::is_same_v<K, ui::Column>)
+                return &kind.children;
             else if constexpr (std::is_same_v<K, ui::Container> || std::is_same_v<K, ui::Scrollable>)
                 return &kind.child;
-            else return nullptr;
+            else
+                return nullptr;
         },
         node.kind);
 }
@@ -83,8 +85,10 @@ void place(QBoxLayout& layout, const Arrangement& arrangement, const ui::Node& n
     if (along.kind == ui::Length::Kind::Share) stretch = along.share;
     if (stretch > 0) {
         QSizePolicy policy = widget.sizePolicy();
-        if (row) policy.setHorizontalPolicy(QSizePolicy::Ignored);
-        else policy.setVerticalPolicy(QSizePolicy::Expanding);
+        if (row)
+            policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        else
+            policy.setVerticalPolicy(QSizePolicy::Expanding);
         widget.setSizePolicy(policy);
     }
 
@@ -178,7 +182,7 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 auto* label = new TextLabel(q(text.content), text.size);
                 label->setAlignment(Qt::AlignLeft |
                                     (text.vertical == ui::Align::Center ? Qt::AlignVCenter : Qt::AlignTop));
-                if (text.selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                label->setTextInteractionFlags(text.selectable ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
                 mounted.widget = label;
             },
             [&](const ui::TextInput& input) {
@@ -249,40 +253,38 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
 }
 
 void Renderer::patch(const ui::Node& before, const ui::Node& after, Mounted& mounted) {
-    std::visit(Overload{
-                   [&](const ui::Text& text) {
-                       if (text.content != std::get<ui::Text>(before.kind).content)
-                           static_cast<TextLabel*>(mounted.widget)->set_content(q(text.content));
-                   },
-                   [&](const ui::TextInput& input) {
-                       auto* edit = static_cast<QLineEdit*>(mounted.widget);
-                       // The box already shows what the user typed: leave it, and
-                       // with it the cursor, the selection and the scroll offset.
-                       const QString value = q(input.value);
-                       if (edit->text() != value) edit->setText(value);
-                       const auto& old = std::get<ui::TextInput>(before.kind);
-                       if (input.placeholder != old.placeholder) edit->setPlaceholderText(q(input.placeholder));
-                       if (input.accessible_name != old.accessible_name)
-                           edit->setAccessibleName(q(input.accessible_name));
-                       mounted.handler->on_input = input.on_input;
-                   },
-                   [&](const ui::Button& button) {
-                       auto* push = static_cast<QPushButton*>(mounted.widget);
-                       const auto& old = std::get<ui::Button>(before.kind);
-                       if (button.label != old.label) push->setText(q(button.label));
-                       if (button.label != old.label || button.accessible_name != old.accessible_name)
-                           push->setAccessibleName(
-                               q(button.accessible_name.empty() ? button.label : button.accessible_name));
-                       mounted.handler->on_press = button.on_press;
-                   },
-                   [](const auto&) {},
-               },
-               after.kind);
+    std::visit(
+        Overload{
+            [&](const ui::Text& text) {
+                if (text.content != std::get<ui::Text>(before.kind).content)
+                    static_cast<TextLabel*>(mounted.widget)->set_content(q(text.content));
+            },
+            [&](const ui::TextInput& input) {
+                auto* edit = static_cast<QLineEdit*>(mounted.widget);
+                // The box already shows what the user typed: leave it, and
+                // with it the cursor, the selection and the scroll offset.
+                const QString value = q(input.value);
+                if (edit->text() != value) edit->setText(value);
+                const auto& old = std::get<ui::TextInput>(before.kind);
+                if (input.placeholder != old.placeholder) edit->setPlaceholderText(q(input.placeholder));
+                if (input.accessible_name != old.accessible_name) edit->setAccessibleName(q(input.accessible_name));
+                mounted.handler->on_input = input.on_input;
+            },
+            [&](const ui::Button& button) {
+                auto* push = static_cast<QPushButton*>(mounted.widget);
+                const auto& old = std::get<ui::Button>(before.kind);
+                if (button.label != old.label) push->setText(q(button.label));
+                if (button.label != old.label || button.accessible_name != old.accessible_name)
+                    push->setAccessibleName(q(button.accessible_name.empty() ? button.label : button.accessible_name));
+                mounted.handler->on_press = button.on_press;
+            },
+            [](const auto&) {},
+        },
+        after.kind);
 
     if (const auto* children = children_of(after)) {
         const auto& old_children = *children_of(before);
-        for (std::size_t i = 0; i < children->size(); ++i)
-            patch(old_children[i], (*children)[i], mounted.children[i]);
+        for (std::size_t i = 0; i < children->size(); ++i) patch(old_children[i], (*children)[i], mounted.children[i]);
     }
 }
 
@@ -303,8 +305,8 @@ bool same_layout(const ui::Node& a, const ui::Node& b) {
                 return x.spacing == y.spacing && x.padding == y.padding && x.width == y.width &&
                        x.vertical == y.vertical;
             else if constexpr (std::is_same_v<K, ui::Column>)
-                return x.spacing == y.spacing && x.padding == y.padding && x.width == y.width &&
-                       x.height == y.height && x.horizontal == y.horizontal;
+                return x.spacing == y.spacing && x.padding == y.padding && x.width == y.width && x.height == y.height &&
+                       x.horizontal == y.horizontal;
             else if constexpr (std::is_same_v<K, ui::Container>)
                 return x.padding == y.padding && x.width == y.width && x.height == y.height;
             else

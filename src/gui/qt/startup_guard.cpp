@@ -53,8 +53,10 @@ StartupGuard::~StartupGuard() {
     for (const HeldMessage& message : held()) {
         QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
                                    message.category.c_str());
-        if (previous_) previous_(message.type, context, message.text);
-        else qt_message_output(message.type, context, message.text);
+        if (previous_)
+            previous_(message.type, context, message.text);
+        else
+            qt_message_output(message.type, context, message.text);
     }
     held().clear();
 }

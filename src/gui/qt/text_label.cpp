@@ -13,8 +13,9 @@ namespace {
 // A fixed line height is only reachable through the label's rich text.
 // pre-wrap keeps runs of spaces as stored while still breaking between words.
 QString markup(const QString& content, qreal line_height) {
-    return QStringLiteral("<p style=\"margin:0; white-space:pre-wrap; line-height:%1px; "
-                          "-qt-line-height-type:fixed\">%2</p>")
+    return QStringLiteral(
+               "<p style=\"margin:0; white-space:pre-wrap; line-height:%1px; "
+               "-qt-line-height-type:fixed\">%2</p>")
         .arg(line_height, 0, 'f', 2)
         .arg(content.toHtmlEscaped());
 }
@@ -52,7 +53,8 @@ QSize TextLabel::sizeHint() const {
         document.setHtml(text());
         const int width = static_cast<int>(std::ceil(document.idealWidth()));
         const QMargins margins = contentsMargins();
-        hint_ = QSize(width + margins.left() + margins.right(), heightForWidth(width + margins.left() + margins.right()));
+        hint_ =
+            QSize(width + margins.left() + margins.right(), heightForWidth(width + margins.left() + margins.right()));
     }
     return hint_;
 }

@@ -1,0 +1,377 @@
+#include "gui/qt/window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../tree.hpp"
+#include "gui/blocks.hpp"
+#include "gui/qt/text_label.hpp"
+#include "gui/view.hpp"
+
+namespace tessivo::gui::qt {
+namespace {
+
+// The window on screen, and what a user would find in it by key.
+struct Shown {
+    Window window;
+
+    explicit Shown(QSize size = {1024, 768}) {
+        window.resize(size);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    template <class W = QWidget>
+    W* find(const std::string& key) {
+        W* widget = window.findChild<W*>(QString::fromStdString(key));
+        EXPECT_NE(widget, nullptr) << key;
+        return widget;
+    }
+    QLineEdit* box(const std::string& block) { return find<QLineEdit>(block + ".input"); }
+    QString text(const std::string& key) { return find<TextLabel>(key)->content(); }
+
+    // A widget's rectangle in the coordinates of `ancestor` (the window by default).
+    QRect rect(const std::string& key, const std::string& ancestor = "") {
+        QWidget* widget = find(key);
+        QWidget* base = ancestor.empty() ? static_cast<QWidget*>(&window) : find(ancestor);
+        return {widget->mapTo(base, QPoint(0, 0)), widget->size()};
+    }
+
+    void resize(QSize size) {
+        window.resize(size);
+        QApplication::processEvents();
+    }
+};
+
+// Every text, box and button of `tree` against the widget of the same key.
+void expect_shows(Shown& shown, const ui::Node& tree) {
+    test::walk(tree, [&](const ui::Node& node) {
+        const QString key = QString::fromStdString(node.key);
+        if (auto* text = std::get_if<ui::Text>(&node.kind)) {
+            auto* label = shown.window.findChild<TextLabel*>(key);
+            ASSERT_NE(label, nullptr) << node.key;
+            EXPECT_EQ(label->content().toStdString(), text->content) << node.key;
+        } else if (auto* input = std::get_if<ui::TextInput>(&node.kind)) {
+            auto* edit = shown.window.findChild<QLineEdit*>(key);
+            ASSERT_NE(edit, nullptr) << node.key;
+            EXPECT_EQ(edit->text().toStdString(), input->value) << node.key;
+        } else if (auto* button = std::get_if<ui::Button>(&node.kind)) {
+            auto* push = shown.window.findChild<QPushButton*>(key);
+            ASSERT_NE(push, nullptr) << node.key;
+            EXPECT_EQ(push->text().toStdString(), button->label) << node.key;
+        }
+    });
+}
+
+std::vector<const ui::Node*> nodes_of_kind(const ui::Node& tree, std::size_t kind) {
+    std::vector<const ui::Node*> out;
+    test::walk(tree, [&](const ui::Node& node) {
+        if (node.kind.index() == kind) out.push_back(&node);
+    });
+    return out;
+}
+
+std::string block_of(const std::string& input_key) { return input_key.substr(0, input_key.rfind('.')); }
+
+struct Typed {
+    std::string block;
+    std::string text;
+};
+
+// One entry per box, in reading order.
+const std::vector<Typed> kTyping{
+    {"ohm.power", "12"},
+    {"ohm.current", "2.5"},
+    {"ohm.resistance", "4"},
+    {"ohm.voltage", "9"},
+    {"elec.watts", "350"},
+    {"elec.hours", "8"},
+    {"elec.days", "30"},
+    {"elec.rate", "0.15"},
+    {"margin.cost", "40"},
+    {"margin.sell", "65.5"},
+    {"roi.investment", "1000"},
+    {"roi.revenue", "1250"},
+    {"token.input_tokens", "1500000"},
+    {"token.output_tokens", "250000"},
+    {"be.fixed", "5000"},
+    {"be.price", "25"},
+    {"be.variable", "10"},
+};
+
+TEST(Window, EveryKeystrokeShowsTheNewResultsAndKeepsTheBoxFocused) {
+    Shown shown;
+    App model = new_app();
+    expect_shows(shown, view(model));
+
+    // The boxes the view has are the ones typed into here.
+    const ui::Node first = view(model);
+    std::vector<std::string> blocks;
+    for (const ui::Node* node : nodes_of_kind(first, 1)) blocks.push_back(block_of(node->key));
+    ASSERT_EQ(blocks.size(), kTyping.size());
+
+    for (std::size_t b = 0; b < kTyping.size(); ++b) {
+        const Typed& typed = kTyping[b];
+        SCOPED_TRACE(typed.block);
+        ASSERT_EQ(blocks[b], typed.block);
+        QLineEdit* box = shown.box(typed.block);
+        QTest::mouseClick(box, Qt::LeftButton);
+        const MakeMessage make_message =
+            std::get<ui::TextInput>(test::find(first, typed.block + ".input")->kind).on_input;
+        for (std::size_t i = 0; i < typed.text.size(); ++i) {
+            QTest::keyClick(box, typed.text[i]);
+            update(model, make_message(typed.text.substr(0, i + 1)));
+            ASSERT_TRUE(box->hasFocus());
+            ASSERT_EQ(box->cursorPosition(), static_cast<int>(i + 1));
+            expect_shows(shown, view(model));
+        }
+    }
+    EXPECT_EQ(shown.window.app(), model);
+    EXPECT_EQ(shown.window.renderer().builds(), 1);
+}
+
+TEST(Window, OhmCardSolvesFromTwoBoxesAndLeavesTheOtherCardsAlone) {
+    Shown shown;
+    QTest::keyClicks(shown.box("ohm.power"), "12");
+    QTest::keyClicks(shown.box("ohm.current"), "2");
+    EXPECT_EQ(shown.text("ohm.power.result"), "12 Watts(W)");
+    EXPECT_EQ(shown.text("ohm.current.result"), "2 Amps(A)");
+    EXPECT_EQ(shown.text("ohm.resistance.result"), "3 Ohms(\u03A9)");
+    EXPECT_EQ(shown.text("ohm.voltage.result"), "6 Volts(V)");
+    EXPECT_EQ(shown.text("elec.watts.result"), "0 kWh");
+    EXPECT_EQ(shown.text("token.total_cost.value"), "$0.00");
+    EXPECT_EQ(shown.text("be.variable.result"), "");
+}
+
+TEST(Window, ArrowsStepThroughTheModelsBothWaysAndWrap) {
+    Shown shown;
+    auto* previous = shown.find<QPushButton>("token.prev");
+    auto* next = shown.find<QPushButton>("token.next");
+    QTest::keyClicks(shown.box("token.input_tokens"), "1000000");
+
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(shown.text("token.model"), "GPT-4");
+    EXPECT_EQ(shown.text("token.input_tokens.result"), "$30.00");
+    QTest::mouseClick(previous, Qt::LeftButton);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_EQ(shown.text("token.model"), "Claude 3 Haiku");
+    EXPECT_EQ(shown.text("token.input_tokens.result"), "$0.25");
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(shown.text("token.model"), "GPT-4o");
+    for (int i = 0; i < 6; ++i) QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(shown.text("token.model"), "GPT-4o");
+
+    // Space presses a focused arrow; the typed tokens stay.
+    previous->setFocus();
+    QTest::keyClick(previous, Qt::Key_Space);
+    EXPECT_EQ(shown.text("token.model"), "Claude 3 Haiku");
+    EXPECT_EQ(shown.box("token.input_tokens")->text(), "1000000");
+    expect_shows(shown, view(shown.window.app()));
+}
+
+TEST(Window, TabVisitsBoxesAndArrowsInReadingOrder) {
+    Shown shown;
+    const std::vector<std::string> order{
+        "ohm.power.input",   "ohm.current.input", "ohm.resistance.input",     "ohm.voltage.input",
+        "elec.watts.input",  "elec.hours.input",  "elec.days.input",          "elec.rate.input",
+        "margin.cost.input", "margin.sell.input", "roi.investment.input",     "roi.revenue.input",
+        "token.prev",        "token.next",        "token.input_tokens.input", "token.output_tokens.input",
+        "be.fixed.input",    "be.price.input",    "be.variable.input",
+    };
+    shown.find(order.front())->setFocus();
+    std::vector<std::string> forward{QApplication::focusWidget()->objectName().toStdString()};
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(forward, order);
+
+    std::vector<std::string> backward{forward.back()};
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(std::vector<std::string>(backward.rbegin(), backward.rend()), order);
+}
+
+TEST(Window, BoxesCarryTheirCaptionsAndResultsAreReadableAndSelectable) {
+    Shown shown;
+    const ui::Node tree = view(shown.window.app());
+    for (const ui::Node* node : nodes_of_kind(tree, 1)) {
+        const std::string block = block_of(node->key);
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shown.box(block));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->role(), QAccessible::EditableText);
+        EXPECT_EQ(box->text(QAccessible::Name), shown.text(block + ".caption")) << block;
+    }
+    for (const std::string key :
+         {"ohm.voltage.result", "elec.rate.result", "margin.markup.value", "token.total_cost.value"}) {
+        auto* label = shown.find<TextLabel>(key);
+        EXPECT_EQ(label->textInteractionFlags(), Qt::TextSelectableByMouse) << key;
+        QAccessibleInterface* text = QAccessible::queryAccessibleInterface(label);
+        EXPECT_EQ(text->role(), QAccessible::StaticText);
+        EXPECT_EQ(text->text(QAccessible::Name), label->content()) << key;
+    }
+    EXPECT_EQ(shown.find<TextLabel>("be.fixed.result")->textInteractionFlags(), Qt::TextSelectableByMouse);
+    EXPECT_EQ(shown.find<TextLabel>("card.ohm.title")->textInteractionFlags(), Qt::NoTextInteraction);
+
+    // Dragging across a result selects it for copying.
+    auto* result = shown.find<TextLabel>("ohm.voltage.result");
+    const int y = result->height() / 2;
+    QTest::mousePress(result, Qt::LeftButton, {}, QPoint(0, y));
+    QTest::mouseMove(result, QPoint(result->width() - 1, y));
+    QTest::mouseRelease(result, Qt::LeftButton, {}, QPoint(result->width() - 1, y));
+    EXPECT_EQ(result->selectedText(), "0 Volts(V)");
+}
+
+TEST(Window, OpensWithTheTitleSizeAndTheme) {
+    Shown shown;
+    EXPECT_EQ(shown.window.windowTitle(), "Tessivo");
+    EXPECT_EQ(shown.window.size(), QSize(1024, 768));
+    EXPECT_EQ(shown.window.minimumSize(), QSize(0, 0));
+    EXPECT_EQ(shown.window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_TRUE(shown.window.windowIcon().isNull());
+    const Qt::WindowFlags flags = shown.window.windowFlags();
+    EXPECT_FALSE(flags & (Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint));
+
+    EXPECT_EQ(QApplication::style()->name(), "fusion");
+    const QPalette palette = QApplication::palette();
+    EXPECT_EQ(palette.color(QPalette::Window), QColor("#FFFFFF"));
+    EXPECT_EQ(palette.color(QPalette::Base), QColor("#FFFFFF"));
+    EXPECT_EQ(palette.color(QPalette::WindowText), QColor("#000000"));
+    EXPECT_EQ(palette.color(QPalette::Text), QColor("#000000"));
+    EXPECT_EQ(palette.color(QPalette::Button), QColor("#5E7CE2"));
+    EXPECT_EQ(palette.color(QPalette::Highlight), QColor("#5E7CE2"));
+    const QFont font = QApplication::font();
+    EXPECT_EQ(font.pixelSize(), 16);
+    EXPECT_EQ(font.styleHint(), QFont::SansSerif);
+    EXPECT_EQ(font.families().value(0), "sans-serif");
+    EXPECT_EQ(font.weight(), QFont::Normal);
+    EXPECT_EQ(font.style(), QFont::StyleNormal);
+
+    // Colours and fonts come from the application alone; sizes are set per text.
+    for (QWidget* widget : shown.window.findChildren<QWidget*>()) {
+        EXPECT_FALSE(widget->testAttribute(Qt::WA_SetPalette)) << widget->objectName().toStdString();
+        EXPECT_EQ(widget->font().family(), font.family());
+    }
+    EXPECT_EQ(shown.find("card.ohm.title")->font().pixelSize(), 15);
+    EXPECT_EQ(shown.find("card.ohm.description")->font().pixelSize(), 10);
+    EXPECT_EQ(shown.find("token.model")->font().pixelSize(), 12);
+    EXPECT_EQ(shown.find("ohm.power.caption")->font().pixelSize(), 11);
+    EXPECT_EQ(shown.find("margin.markup.value")->font().pixelSize(), 11);
+    EXPECT_EQ(shown.find("ohm.power.result")->font().pixelSize(), 16);
+    EXPECT_EQ(shown.find("ohm.power.input")->font().pixelSize(), 16);
+    EXPECT_EQ(shown.find("token.next")->font().pixelSize(), 16);
+}
+
+// The frame, the main row, the columns and the cards, at a given window size.
+void expect_geometry(Shown& shown, QSize size) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    shown.resize(size);
+    auto* area = shown.find<QScrollArea>("scroll");
+
+    // The frame: 8 px above and below, 16 px at the sides, never scrolled.
+    EXPECT_EQ(shown.rect("scroll"), QRect(16, 8, size.width() - 32, size.height() - 16));
+    EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(shown.find("main")->width(), area->viewport()->width());
+
+    // The main row: 16 px around and between two equal columns, both at the top.
+    const QRect left = shown.rect("column.left", "main");
+    const QRect right = shown.rect("column.right", "main");
+    EXPECT_EQ(left.topLeft(), QPoint(16, 16));
+    EXPECT_EQ(right.top(), 16);
+    EXPECT_NEAR(left.width(), right.width(), 1);
+    EXPECT_EQ(right.left(), left.right() + 1 + 16);
+    EXPECT_EQ(right.right() + 1 + 16, area->viewport()->width());
+    EXPECT_LT(left.height(), right.height());
+
+    for (const std::string card : {"ohm", "elec", "margin", "roi", "token", "be"}) {
+        SCOPED_TRACE(card);
+        const std::string key = "card." + card;
+        const QString column = shown.find(key)->parentWidget()->objectName();
+        EXPECT_EQ(shown.find(key)->width(), shown.find(column.toStdString())->width());
+        EXPECT_EQ(shown.rect(key + ".content", key),
+                  QRect(12, 12, shown.find(key)->width() - 24, shown.find(key)->height() - 24));
+        const QRect title = shown.rect(key + ".title", key + ".content");
+        const QRect description = shown.rect(key + ".description", key + ".content");
+        EXPECT_EQ(title.topLeft(), QPoint(0, 0));
+        EXPECT_EQ(description.top(), title.bottom() + 1 + 5);
+        EXPECT_LE(description.width(), shown.find(key + ".content")->width());
+    }
+
+    // Every input row and output row: 3 : 4 after the 6 px gap, centred on each
+    // other; output values start where the result texts above them start.
+    const ui::Node tree = view(shown.window.app());
+    std::map<std::string, int> result_x;  // per card, in the card's coordinates
+    for (const ui::Node* row : nodes_of_kind(tree, 3)) {
+        const auto& children = std::get<ui::Row>(row->kind).children;
+        if (std::get<ui::Row>(row->kind).spacing != kRowGap) continue;  // the main row, the model selector
+        SCOPED_TRACE(row->key);
+        const std::string card = "card." + row->key.substr(0, row->key.find('.'));
+        const QRect a = shown.rect(children[0].key, row->key);
+        const QRect b = shown.rect(children[1].key, row->key);
+        const int width = shown.find(row->key)->width();
+        EXPECT_EQ(width, shown.find(card + ".content")->width());
+        EXPECT_EQ(a.left(), 0);
+        EXPECT_NEAR(a.width(), (width - 6) * 3.0 / 7.0, 1.0);
+        EXPECT_EQ(b.left(), a.right() + 1 + 6);
+        EXPECT_EQ(b.right() + 1, width);
+        EXPECT_NEAR(a.center().y(), b.center().y(), 1.0);
+        const int x = shown.rect(children[1].key, card).left();
+        auto [it, first] = result_x.emplace(card, x);
+        if (!first) {
+            EXPECT_EQ(x, it->second) << "not under the results above";
+        }
+    }
+}
+
+TEST(Window, LayoutHoldsAtAnySize) {
+    Shown shown;
+    expect_geometry(shown, {1024, 768});
+    const int description_height = shown.find("card.ohm.description")->height();
+    const int title_height = shown.find("card.roi.title")->height();
+
+    // Narrow: still two equal columns; long texts wrap and grow their cards.
+    expect_geometry(shown, {420, 768});
+    EXPECT_GT(shown.find("card.ohm.description")->height(), description_height);
+    EXPECT_GT(shown.find("card.roi.title")->height(), title_height);
+    expect_geometry(shown, {1600, 1200});
+    expect_geometry(shown, {700, 300});
+}
+
+TEST(Window, ContentScrollsBehindAFixedFrameAndKeepsItsOffsetWhileTyping) {
+    Shown shown({1024, 400});
+    auto* area = shown.find<QScrollArea>("scroll");
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->width(), 10);
+    EXPECT_EQ(shown.find("main")->height(), shown.find("main")->heightForWidth(shown.find("main")->width()));
+
+    QLineEdit* box = shown.box("be.fixed");
+    QTest::mouseClick(box, Qt::LeftButton);  // scrolls the box into view if need be
+    bar->setValue(bar->maximum());
+    const int offset = bar->value();
+    EXPECT_GT(offset, 0);
+    QTest::keyClicks(box, "5000");
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(bar->value(), offset);
+    EXPECT_EQ(shown.rect("scroll").top(), 8);
+    EXPECT_EQ(shown.text("be.fixed.result").toStdString(), shown.window.app().be.units);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->text(), "500");
+}
+
+}  // namespace
+}  // namespace tessivo::gui::qt
