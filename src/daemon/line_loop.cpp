@@ -1,0 +1,127 @@
+#include "daemon/line_loop.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <poll.h>
+#include <unistd.h>
+
+namespace tessivo::daemon {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+// Replies of a long burst go out in pieces of about this size.
+constexpr std::size_t kWriteThreshold = 64 * 1024;
+
+// A failed write loses those replies; the loop goes on regardless.
+void flush(int fd, std::string& out) {
+    if (out.empty()) return;
+    write_all(fd, out);
+    out.clear();
+}
+
+// Growable byte buffer holding the unanswered tail of the input.
+class InputBuffer {
+public:
+    const char* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+
+    // Drops the first `n` bytes.
+    void consume(std::size_t n) {
+        if (n == 0) return;
+        std::memmove(bytes_.get(), bytes_.get() + n, size_ - n);
+        size_ -= n;
+    }
+
+    // Room for at least `n` more bytes at the end.
+    char* reserve_tail(std::size_t n) {
+        if (capacity_ - size_ < n) {
+            std::size_t wanted = capacity_ == 0 ? n : capacity_ * 2;
+            while (wanted - size_ < n) wanted *= 2;
+            auto grown = std::make_unique_for_overwrite<char[]>(wanted);
+            if (size_ != 0) std::memcpy(grown.get(), bytes_.get(), size_);
+            bytes_ = std::move(grown);
+            capacity_ = wanted;
+        }
+        return bytes_.get() + size_;
+    }
+    void commit(std::size_t n) { size_ += n; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+bool handle_line(std::string_view line, std::string& out, const LineHandler& handle) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return handle(line, out);
+}
+
+}  // namespace
+
+bool write_all(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n > 0) {
+            data.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd waiter{fd, POLLOUT, 0};
+            if (::poll(&waiter, 1, -1) < 0 && errno != EINTR) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void report_stdin_error(int err_fd, std::string_view description) {
+    std::string message = "stdin error: ";
+    message.append(description).push_back('\n');
+    write_all(err_fd, message);
+}
+
+void serve_lines(int in_fd, int out_fd, int err_fd, const LineHandler& handle) {
+    InputBuffer in;
+    std::string out;
+    out.reserve(kWriteThreshold * 2);
+    std::size_t scanned = 0;  // bytes of the buffer known to hold no line feed
+
+    for (;;) {
+        std::size_t start = 0;
+        while (const void* found = std::memchr(in.data() + scanned, '\n', in.size() - scanned)) {
+            const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - in.data());
+            if (!handle_line(std::string_view(in.data() + start, end - start), out, handle)) {
+                flush(out_fd, out);
+                return;
+            }
+            start = scanned = end + 1;
+            if (out.size() >= kWriteThreshold) flush(out_fd, out);
+        }
+        in.consume(start);
+        scanned = in.size();
+
+        // A peer waiting for its reply must get it before we block on input.
+        flush(out_fd, out);
+
+        char* tail = in.reserve_tail(kReadChunk);
+        ssize_t n = ::read(in_fd, tail, kReadChunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            report_stdin_error(err_fd, std::strerror(errno));
+            return;
+        }
+        if (n == 0) {
+            // A last line without a line feed is still a line.
+            if (in.size() != 0) handle_line(std::string_view(in.data(), in.size()), out, handle);
+            flush(out_fd, out);
+            return;
+        }
+        in.commit(static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace tessivo::daemon

@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tessivo::daemon {
+
+// Handles one input line, given without its line feed and without a carriage
+// return just before it, and appends any reply bytes to `out`. Returning false
+// ends the loop once `out` is written.
+using LineHandler = std::function<bool(std::string_view line, std::string& out)>;
+
+// Reads `in_fd` line by line until the end of input, a read error (reported on
+// `err_fd`) or a handler that asks to stop; a last line without a line feed is
+// still a line. Replies are written to `out_fd` before every blocking read, so
+// a peer may send one line and wait for its answer. Failed writes lose those
+// replies and the loop goes on.
+void serve_lines(int in_fd, int out_fd, int err_fd, const LineHandler& handle);
+
+// Writes everything or gives up on the first real error.
+bool write_all(int fd, std::string_view data);
+
+// "stdin error: " and the description, as one line on `err_fd`.
+void report_stdin_error(int err_fd, std::string_view description);
+
+}  // namespace tessivo::daemon
