@@ -1,0 +1,21 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+namespace tessivo::mcp {
+
+// The MCP revisions this server speaks, newest first. Every revision gets the
+// same messages: clients of the older ones ignore the members added later
+// (a tool's title and outputSchema, a result's structuredContent).
+inline constexpr std::array<std::string_view, 4> kProtocolVersions{
+    "2025-11-25",
+    "2025-06-18",
+    "2025-03-26",
+    "2024-11-05",
+};
+
+// The version to answer `initialize` with: the requested one when supported,
+// else the newest.
+std::string_view negotiate_version(std::string_view requested);
+
+}  // namespace tessivo::mcp

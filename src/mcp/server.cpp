@@ -1,0 +1,61 @@
+#include "mcp/server.hpp"
+
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <variant>
+
+#include "calc/unicode_space.hpp"
+#include "daemon/json/reader.hpp"
+#include "daemon/json/writer.hpp"
+#include "daemon/line_loop.hpp"
+#include "daemon/utf8.hpp"
+#include "mcp/jsonrpc.hpp"
+#include "mcp/session.hpp"
+
+namespace tessivo::mcp {
+
+namespace {
+
+constexpr std::string_view kBanner = "Tessivo MCP server v2.1.0 \u2014 JSON-RPC 2.0 on stdin/stdout\n";
+
+void append_line(const json::Object& response, std::string& out) {
+    json::write(json::Value(response), out);
+    out.push_back('\n');
+}
+
+json::Object parse_error(std::string reason) {
+    return jsonrpc::error_response(nullptr, {jsonrpc::kParseError, "Parse error: " + reason});
+}
+
+// Unlike the daemon, a line that is not UTF-8 is one bad message, not the end.
+void answer_line(Session& session, std::string_view line, std::string& out) {
+    if (!daemon::is_valid_utf8(line)) {
+        append_line(parse_error("the line is not valid UTF-8"), out);
+        return;
+    }
+    const std::string_view text = trim_unicode_space(line);
+    if (text.empty()) return;
+
+    json::ParseResult parsed = json::parse(text);
+    if (const auto* failure = std::get_if<json::ParseError>(&parsed)) {
+        append_line(parse_error(failure->describe()), out);
+        return;
+    }
+    if (auto response = session.handle(std::get<json::Value>(parsed))) append_line(*response, out);
+}
+
+}  // namespace
+
+void run() { run(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO); }
+
+void run(int in_fd, int out_fd, int err_fd) {
+    daemon::write_all(err_fd, kBanner);
+    Session session;
+    daemon::serve_lines(in_fd, out_fd, err_fd, [&session](std::string_view line, std::string& out) {
+        answer_line(session, line, out);
+        return true;
+    });
+}
+
+}  // namespace tessivo::mcp

@@ -1,0 +1,63 @@
+#include "mcp/tool_call.hpp"
+
+#include <string>
+#include <utility>
+
+#include "daemon/catalogue.hpp"
+#include "daemon/dispatch.hpp"
+#include "daemon/json/writer.hpp"
+
+namespace tessivo::mcp {
+
+namespace {
+
+json::Value text_content(std::string text) {
+    json::Object item;
+    item.set("type", json::Value("text"));
+    item.set("text", json::Value(std::move(text)));
+    json::Array content;
+    content.emplace_back(std::move(item));
+    return json::Value(std::move(content));
+}
+
+jsonrpc::Error invalid_params(std::string message) { return {jsonrpc::kInvalidParams, std::move(message)}; }
+
+}  // namespace
+
+json::Object tool_result(json::Object reply) {
+    json::Object result;
+    // An error reply does not match the tool's output schema, so it travels
+    // as the text of a failed call only.
+    if (const json::Value* error = reply.find("error"); error != nullptr && error->as_string() != nullptr) {
+        result.set("content", text_content(*error->as_string()));
+        result.set("isError", json::Value(true));
+        return result;
+    }
+    result.set("content", text_content(json::to_string(json::Value(reply))));
+    result.set("structuredContent", json::Value(std::move(reply)));
+    return result;
+}
+
+Outcome call_tool(const json::Value* params) {
+    const json::Object* object = params != nullptr ? params->as_object() : nullptr;
+    if (object == nullptr) return invalid_params("Invalid params: tools/call needs params with a tool name");
+
+    const json::Value* name_value = object->find("name");
+    const std::string* name = name_value != nullptr ? name_value->as_string() : nullptr;
+    if (name == nullptr) return invalid_params("Invalid params: name must be a string");
+
+    // Only the calculators are tools here; list and help are the daemon's own.
+    const daemon::ToolEntry* entry = daemon::find_tool(*name);
+    daemon::Handler handler = entry != nullptr ? daemon::find_handler(entry->name) : nullptr;
+    if (handler == nullptr) return invalid_params("Unknown tool: " + *name);
+
+    static const json::Object kNoArguments;
+    const json::Object* arguments = &kNoArguments;
+    if (const json::Value* given = object->find("arguments"); given != nullptr) {
+        arguments = given->as_object();
+        if (arguments == nullptr) return invalid_params("Invalid params: arguments must be an object");
+    }
+    return json::Value(tool_result(handler(*arguments)));
+}
+
+}  // namespace tessivo::mcp

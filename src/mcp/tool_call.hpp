@@ -1,0 +1,14 @@
+#pragma once
+#include "daemon/json/value.hpp"
+#include "mcp/outcome.hpp"
+
+namespace tessivo::mcp {
+
+// `tools/call`: runs the daemon's handler for the named calculator on the
+// arguments (none means {}). `params` is nullptr when the request has none.
+Outcome call_tool(const json::Value* params);
+
+// The tool result for a handler's reply object.
+json::Object tool_result(json::Object reply);
+
+}  // namespace tessivo::mcp
