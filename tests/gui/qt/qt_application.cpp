@@ -12,6 +12,8 @@ namespace {
 class QtApplication : public ::testing::Environment {
 public:
     void SetUp() override {
+        // Real widgets without a display, whatever the runner's environment says.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
         tessivo::gui::qt::apply_theme(*app_);
     }
