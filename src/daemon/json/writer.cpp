@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tessivo::json {
@@ -25,6 +26,29 @@ constexpr std::array<char, 256> make_escape_table() {
     return table;
 }
 constexpr std::array<char, 256> kEscape = make_escape_table();
+
+// Whether any of the eight bytes in `word` needs an escape: below 0x20, '"' or
+// '\\'. Exact: the has-less-than test on the word, and the has-zero-byte test
+// on the word XOR a quote and XOR a backslash in every byte.
+bool word_needs_escape(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const auto has_zero_byte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    const std::uint64_t below_space = (word - kOnes * 0x20) & ~word & kHighs;
+    return (below_space | has_zero_byte(word ^ (kOnes * '"')) | has_zero_byte(word ^ (kOnes * '\\'))) != 0;
+}
+
+// Length of the longest start of `text` that is copied unchanged; texts are
+// mostly plain, so eight bytes are checked at a time.
+std::size_t clean_prefix(std::string_view text) {
+    std::size_t i = 0;
+    for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+        std::memcpy(&word, text.data() + i, 8);
+        if (word_needs_escape(word)) break;
+    }
+    while (i < text.size() && kEscape[static_cast<unsigned char>(text[i])] == 0) ++i;
+    return i;
+}
 
 template <typename Number>
 void write_number(Number n, std::string& out) {
@@ -74,25 +98,18 @@ void write_object(const Object& object, std::string& out) {
 
 void write_string(std::string_view text, std::string& out) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char escape = kEscape[static_cast<unsigned char>(text[i])];
-        if (escape == 0) continue;
-        out.append(text.data() + run, i - run);
-        run = i + 1;
-        char sequence[6] = {'\\', escape, '0', '0', 0, 0};
-        if (escape == 'u') {
-            auto c = static_cast<unsigned char>(text[i]);
-            sequence[4] = kHex[c >> 4];
-            sequence[5] = kHex[c & 0xF];
-            out.append(sequence, 6);
-        } else {
-            out.append(sequence, 2);
-        }
+    out.push_back('"');
+    for (;;) {
+        const std::size_t clean = clean_prefix(text);
+        out.append(text.data(), clean);
+        if (clean == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[clean]);
+        const char escape = kEscape[c];
+        char sequence[6] = {'\\', escape, '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        out.append(sequence, escape == 'u' ? 6 : 2);
+        text.remove_prefix(clean + 1);
     }
-    out.append(text.data() + run, text.size() - run);
-    out += '"';
+    out.push_back('"');
 }
 
 void write(const Value& value, std::string& out) {
