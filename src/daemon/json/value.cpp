@@ -6,7 +6,21 @@
 
 namespace tessivo::json {
 
+namespace {
+
+constexpr std::size_t kLinearFindLimit = 8;
+
+}  // namespace
+
 const Value* Object::find(std::string_view key) const {
+    // Requests have a handful of members: comparing lengths first skips most
+    // of them without touching their bytes.
+    if (members_.size() <= kLinearFindLimit) {
+        for (const Member& member : members_) {
+            if (member.first.size() == key.size() && member.first == key) return &member.second;
+        }
+        return nullptr;
+    }
     auto it = std::lower_bound(members_.begin(), members_.end(), key,
                                [](const Member& m, std::string_view k) { return m.first < k; });
     if (it == members_.end() || it->first != key) return nullptr;
@@ -14,6 +28,11 @@ const Value* Object::find(std::string_view key) const {
 }
 
 void Object::set(std::string key, Value value) {
+    // Replies are built in key order: then each member goes at the end.
+    if (members_.empty() || members_.back().first < key) {
+        members_.emplace_back(std::move(key), std::move(value));
+        return;
+    }
     auto it = std::lower_bound(members_.begin(), members_.end(), key,
                                [](const Member& m, const std::string& k) { return m.first < k; });
     if (it != members_.end() && it->first == key) {
