@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "subprocess.hpp"
+
+namespace tessivo::mcp_testing {
+
+// The server under test, from TESSIVO_MCP_BIN.
+std::string mcp_binary();
+
+// An initialize request line for the given protocol version.
+std::string initialize_line(const std::string& version, const std::string& id = "0");
+
+// Runs the server on these lines (each given its line feed) and returns the result.
+tessivo::testing::ProcessResult run_mcp(const std::vector<std::string>& lines);
+
+// The same after a successful initialize, whose response is taken off `out`.
+tessivo::testing::ProcessResult run_initialized(const std::vector<std::string>& lines);
+
+// The lines of a text, without their line feeds.
+std::vector<std::string> split_lines(const std::string& text);
+
+}  // namespace tessivo::mcp_testing
