@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The real binary in a real X server (Xvfb): the window appears under its
+# title at 1024x768, typing into two Ohm's-law boxes shows the solved values,
+# which can be selected with the mouse, closing the window ends the program
+# with status 0; without any display the program says so in one line and
+# exits 1. A screenshot of the window is kept in ARTEFACT_DIR.
+# usage: gui_e2e.sh TESSIVO_BIN LAYOUT_PROBE X11_TOOL ARTEFACT_DIR
+set -euo pipefail
+bin=$1 probe=$2 x11=$3 artefacts=$4
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (tools/deps installs it)"
+done
+
+work=$(mktemp -d)
+xvfb_pid= app_pid=
+cleanup() {
+  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$artefacts"
+display_vars=(-u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE)
+
+# No display at all: one line on standard error, status 1, no core dump.
+set +e
+env "${display_vars[@]}" "$bin" >"$work/out" 2>"$work/err"
+status=$?
+set -e
+[ "$status" = 1 ] || fail "without a display the exit status is $status, not 1: $(cat "$work/err")"
+[ ! -s "$work/out" ] || fail "without a display something went to standard output"
+[ "$(wc -l <"$work/err")" = 1 ] || fail "without a display standard error is not one line: $(cat "$work/err")"
+grep -qx 'tessivo: cannot open the window: no display: neither WAYLAND_DISPLAY nor DISPLAY is set' "$work/err" ||
+  fail "unexpected message without a display: $(cat "$work/err")"
+echo "no display: $(cat "$work/err")"
+
+# -displayfd lets the server pick a free display number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+
+# Where the boxes and results are, from the same window laid out offscreen.
+"$probe" ohm.power.input ohm.current.input ohm.resistance.result ohm.voltage.result >"$work/layout"
+centre() { awk -v key="$1" '$1 == key { print int($2 + $4 / 2), int($3 + $5 / 2) }' "$work/layout"; }
+# A point on the first characters of a text, where a click lands on a word.
+text_start() { awk -v key="$1" '$1 == key { print $2 + 4, int($3 + $5 / 2) }' "$work/layout"; }
+
+env "${display_vars[@]}" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$bin" >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+window=$(timeout 30 xdotool search --sync --name '^Tessivo$' | head -n1) || true
+[ -n "$window" ] || fail "no window titled Tessivo within 30 s: $(cat "$work/app.err")"
+
+geometry=$(xdotool getwindowgeometry "$window")
+grep -q 'Geometry: 1024x768$' <<<"$geometry" || fail "window geometry: $geometry"
+[ "$(xdotool getwindowname "$window")" = Tessivo ] || fail "window title: $(xdotool getwindowname "$window")"
+
+# Waits until the text selected in the window equals $1.
+selection_is() {
+  local got=
+  for _ in $(seq 50); do
+    got=$("$x11" primary 2>/dev/null) || got=
+    [ "$got" = "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "selection: '$got', wanted '$1'" >&2
+  return 1
+}
+
+type_into() {  # key text
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$window" $(centre "$1") click 1
+  xdotool type --delay 30 "$2"
+}
+select_text() {  # key: a triple click selects the whole text
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$window" $(text_start "$1") click --repeat 3 --delay 80 1
+}
+
+xdotool windowfocus "$window" 2>/dev/null || true
+type_into ohm.power.input 12
+type_into ohm.current.input 2
+select_text ohm.voltage.result
+selection_is '6 Volts(V)' || fail "the voltage result does not show 6 Volts(V)"
+select_text ohm.resistance.result
+selection_is '3 Ohms(Ω)' || fail "the resistance result does not show 3 Ohms(Ω)"
+echo "typed 12 W and 2 A: the window shows 3 Ohms(Ω) and 6 Volts(V)"
+
+# Move the pointer off the widgets so that the picture shows no hover.
+xdotool mousemove --window "$window" 1000 760
+sleep 0.3
+import -window "$window" "$artefacts/gui_window.png"
+echo "screenshot: $artefacts/gui_window.png"
+
+"$x11" close "$window"
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 10 s after its window was closed"
+set +e
+wait "$app_pid"
+status=$?
+set -e
+app_pid=
+[ "$status" = 0 ] || fail "exit status after closing the window is $status: $(cat "$work/app.err")"
+echo "window closed: exit status 0"
