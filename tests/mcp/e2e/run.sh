@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The SDK end-to-end test: installs the pinned client with `npm ci` into a work
+# folder of the build tree, then runs test.mjs there.
+# usage: run.sh WORK_DIR   (TESSIVO_BIN and TESSIVO_MCP_BIN in the environment)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+work=$1
+
+for tool in node npm; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed; the MCP SDK end-to-end test needs Node.js 20 or later and npm" >&2
+    exit 77
+  fi
+done
+major=$(node -p 'process.versions.node.split(".")[0]')
+if [ "$major" -lt 20 ]; then
+  echo "SKIP: Node.js $(node --version) is too old; the MCP SDK end-to-end test needs 20 or later" >&2
+  exit 77
+fi
+
+mkdir -p "$work"
+cp "$here/package.json" "$here/package-lock.json" "$here/test.mjs" "$work/"
+cd "$work"
+npm ci --no-audit --no-fund --loglevel=error
+node test.mjs
