@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -186,7 +187,11 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 mounted.widget = label;
             },
             [&](const ui::TextInput& input) {
-                auto* edit = new QLineEdit(q(input.value));
+                auto* edit = new QLineEdit;
+                // QLineEdit cuts its text at 32767 characters unless told otherwise;
+                // a box takes whatever is typed or pasted.
+                edit->setMaxLength(std::numeric_limits<int>::max());
+                edit->setText(q(input.value));
                 set_text_size(*edit, input.size);
                 edit->setPlaceholderText(q(input.placeholder));
                 edit->setAccessibleName(q(input.accessible_name));
