@@ -92,7 +92,9 @@ void serve_lines(int in_fd, int out_fd, int err_fd, const LineHandler& handle) {
 
     for (;;) {
         std::size_t start = 0;
-        while (const void* found = std::memchr(in.data() + scanned, '\n', in.size() - scanned)) {
+        // memchr must not see the null data of a buffer that never grew.
+        while (const void* found = in.size() > scanned ? std::memchr(in.data() + scanned, '\n', in.size() - scanned)
+                                                       : nullptr) {
             const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - in.data());
             if (!handle_line(std::string_view(in.data() + start, end - start), out, handle)) {
                 flush(out_fd, out);
