@@ -3,7 +3,9 @@
 # line echo program as the limit of the pipes, all in one run.
 #   bench/daemon_stream.sh [BUILD_DIR]
 # Without BUILD_DIR it configures and builds build/bench-daemon (Release, no
-# window). Set STREAM_COUNT, ROUND_TRIPS or RUNS to change the sizes.
+# window). Set STREAM_COUNT, ROUND_TRIPS or RUNS to change the sizes. The
+# ratios use the best of RUNS stream runs, the one least disturbed by whatever
+# else the machine is doing, and the p50 of round trips taken in turns.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,46 +32,33 @@ driver=$build/bench/daemon/daemon_bench
 ohm_reply=$(printf '%s\n' '{"tool":"ohm","voltage":230,"current":0.35}' | "$daemon" --daemon 2>/dev/null)
 list_reply=$(printf '%s\n' '{"tool":"list"}' | "$daemon" --daemon 2>/dev/null)
 
-field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
-
-stream() {  # kind, then the command
-    kind=$1
-    shift
-    "$driver" stream "$kind" --count "$count" --runs "$runs" -- "$@"
-}
-round_trips() {
-    kind=$1
-    shift
-    "$driver" roundtrip "$kind" --count "$trips" -- "$@"
+field() {  # the value of key $2 on the line of program $1
+    grep " program=$1 " | sed -n "s/.* $2=\([^ ]*\).*/\1/p"
 }
 
-ohm_daemon=$(stream ohm "$daemon" --daemon)
-ohm_echo=$(stream ohm "$echo_bin" "$ohm_reply")
-list_daemon=$(stream list "$daemon" --daemon)
-list_echo=$(stream list "$echo_bin" "$list_reply")
-rt_ohm_daemon=$(round_trips ohm "$daemon" --daemon)
-rt_ohm_echo=$(round_trips ohm "$echo_bin" "$ohm_reply")
-rt_list_daemon=$(round_trips list "$daemon" --daemon)
-rt_list_echo=$(round_trips list "$echo_bin" "$list_reply")
+# Each measure runs the daemon and the echo in turns, so both see the same load.
+ohm_stream=$("$driver" stream ohm --count "$count" --runs "$runs" -- "$daemon" --daemon --versus "$echo_bin" "$ohm_reply")
+list_stream=$("$driver" stream list --count "$count" --runs "$runs" -- "$daemon" --daemon --versus "$echo_bin" "$list_reply")
+ohm_trips=$("$driver" roundtrip ohm --count "$trips" -- "$daemon" --daemon --versus "$echo_bin" "$ohm_reply")
+list_trips=$("$driver" roundtrip list --count "$trips" -- "$daemon" --daemon --versus "$echo_bin" "$list_reply")
+printf '%s\n' "$ohm_stream" "$list_stream" "$ohm_trips" "$list_trips" | sed 's/^/  /'
 
-for line in "$ohm_daemon" "$ohm_echo" "$list_daemon" "$list_echo" \
-    "$rt_ohm_daemon" "$rt_ohm_echo" "$rt_list_daemon" "$rt_list_echo"; do
-    echo "  $line"
-done
-
-awk -v od="$(echo "$ohm_daemon" | field rps_median)" -v oe="$(echo "$ohm_echo" | field rps_median)" \
-    -v ld="$(echo "$list_daemon" | field rps_median)" -v le="$(echo "$list_echo" | field rps_median)" \
-    -v rod="$(echo "$rt_ohm_daemon" | field p50_us)" -v roe="$(echo "$rt_ohm_echo" | field p50_us)" \
-    -v rodn="$(echo "$rt_ohm_daemon" | field p99_us)" -v roen="$(echo "$rt_ohm_echo" | field p99_us)" \
-    -v rld="$(echo "$rt_list_daemon" | field p50_us)" -v rle="$(echo "$rt_list_echo" | field p50_us)" \
-    -v rldn="$(echo "$rt_list_daemon" | field p99_us)" -v rlen="$(echo "$rt_list_echo" | field p99_us)" '
+awk -v od="$(echo "$ohm_stream" | field tessivo rps_best)" -v oe="$(echo "$ohm_stream" | field line_echo rps_best)" \
+    -v ld="$(echo "$list_stream" | field tessivo rps_best)" -v le="$(echo "$list_stream" | field line_echo rps_best)" \
+    -v ocpu="$(echo "$ohm_stream" | field tessivo cpu_ns_per_request)" \
+    -v lcpu="$(echo "$list_stream" | field tessivo cpu_ns_per_request)" \
+    -v rod="$(echo "$ohm_trips" | field tessivo p50_us)" -v roe="$(echo "$ohm_trips" | field line_echo p50_us)" \
+    -v rodn="$(echo "$ohm_trips" | field tessivo p99_us)" -v roen="$(echo "$ohm_trips" | field line_echo p99_us)" \
+    -v rld="$(echo "$list_trips" | field tessivo p50_us)" -v rle="$(echo "$list_trips" | field line_echo p50_us)" \
+    -v rldn="$(echo "$list_trips" | field tessivo p99_us)" -v rlen="$(echo "$list_trips" | field line_echo p99_us)" '
 function verdict(ok) { return ok ? "meets" : "MISSES" }
 BEGIN {
     printf "%-26s %14s %14s %9s  %s\n", "", "daemon", "echo", "ratio", "target"
-    printf "%-26s %14.0f %14.0f %8.1f%%  >= 25%% %s\n", "ohm stream (req/s)", od, oe, 100 * od / oe, verdict(od >= 0.25 * oe)
-    printf "%-26s %14.0f %14.0f %8.1f%%  >= 25%% %s\n", "list stream (req/s)", ld, le, 100 * ld / le, verdict(ld >= 0.25 * le)
+    printf "%-26s %14.0f %14.0f %8.1f%%  >= 25%% %s\n", "ohm stream (req/s, best)", od, oe, 100 * od / oe, verdict(od >= 0.25 * oe)
+    printf "%-26s %14.0f %14.0f %8.1f%%  >= 25%% %s\n", "list stream (req/s, best)", ld, le, 100 * ld / le, verdict(ld >= 0.25 * le)
     printf "%-26s %14.2f %14.2f %8.2fx  <= 1.2x %s\n", "ohm round trip p50 (us)", rod, roe, rod / roe, verdict(rod <= 1.2 * roe)
     printf "%-26s %14.2f %14.2f %8.2fx\n", "ohm round trip p99 (us)", rodn, roen, rodn / roen
     printf "%-26s %14.2f %14.2f %8.2fx  <= 1.2x %s\n", "list round trip p50 (us)", rld, rle, rld / rle, verdict(rld <= 1.2 * rle)
     printf "%-26s %14.2f %14.2f %8.2fx\n", "list round trip p99 (us)", rldn, rlen, rldn / rlen
+    printf "daemon CPU time per request: ohm %.0f ns, list %.0f ns\n", ocpu, lcpu
 }'

@@ -21,9 +21,12 @@ public:
     void close_stdin();
     // Closes both pipes and waits; the exit status, or -1 when it did not exit.
     int wait();
+    // User and system time the program used, known once it was waited for.
+    double cpu_seconds() const { return cpu_seconds_; }
 
 private:
     pid_t pid_ = -1;
+    double cpu_seconds_ = 0;
     int to_child_ = -1;
     int from_child_ = -1;
 };

@@ -1,17 +1,21 @@
-// Drives a JSON-lines program through pipes, as a peer would:
-//   daemon_bench stream KIND [--count N] [--runs R] -- COMMAND...
-//     streams N request lines (a writer thread feeds its input while we read),
-//     counts the reply lines and prints the requests per second (median of R
-//     runs, each with a fresh process);
-//   daemon_bench roundtrip KIND [--count N] -- COMMAND...
+// Drives JSON-lines programs through pipes, as a peer would:
+//   daemon_bench stream KIND [--count N] [--runs R] -- COMMAND... [--versus COMMAND...]
+//     streams N request lines (a writer thread feeds the input while we read),
+//     counts the reply lines and prints requests per second, best and median
+//     of R runs, each with a fresh process, and the program's CPU time per
+//     request;
+//   daemon_bench roundtrip KIND [--count N] -- COMMAND... [--versus COMMAND...]
 //     sends one request and waits for its line, N times; prints p50 and p99.
-// KIND is "ohm" (varied requests) or "list".
+// KIND is "ohm" (varied requests) or "list". With --versus the two programs
+// take turns, run by run for streams and request by request for round trips,
+// so a machine busy with other work disturbs both alike.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,12 +34,14 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kReadChunk = 1 << 20;
 constexpr std::size_t kWarmUpRoundTrips = 1000;
 
+using Command = std::vector<std::string>;
+
 struct Options {
     std::string measure;
     std::string kind;
     std::size_t count = 0;
     int runs = 3;
-    std::vector<std::string> command;
+    std::vector<Command> commands;  // the program measured, and the one it is measured against
 };
 
 bool write_all(int fd, std::string_view data) {
@@ -104,12 +110,14 @@ private:
 
 struct StreamRun {
     double seconds = 0;
+    double cpu_seconds = 0;
     std::size_t replies = 0;
     std::size_t errors = 0;
 };
 
-StreamRun stream_once(const Options& options, const std::string& requests, std::string_view first_request) {
-    ChildProcess child(options.command);
+StreamRun stream_once(const Command& command, std::size_t count, const std::string& requests,
+                      std::string_view first_request) {
+    ChildProcess child(command);
     std::vector<char> buffer(kReadChunk);
     // One round trip first, so the start-up of the program is not timed.
     if (!write_all(child.stdin_fd(), first_request) || !read_one_line(child.stdout_fd(), buffer)) {
@@ -122,8 +130,7 @@ StreamRun stream_once(const Options& options, const std::string& requests, std::
         child.close_stdin();
     });
     ReplyCounter counter;
-    const std::size_t expected = options.count;
-    while (counter.lines() < expected) {
+    while (counter.lines() < count) {
         ssize_t n = ::read(child.stdout_fd(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -132,62 +139,93 @@ StreamRun stream_once(const Options& options, const std::string& requests, std::
     const auto stop = Clock::now();
     writer.join();
     child.wait();
-    return {std::chrono::duration<double>(stop - start).count(), counter.lines(), counter.errors()};
+    return {std::chrono::duration<double>(stop - start).count(), child.cpu_seconds(), counter.lines(),
+            counter.errors()};
+}
+
+std::string program_name(const Command& command) {
+    const std::string& path = command.front();
+    return path.substr(path.find_last_of('/') + 1);
 }
 
 int run_stream(const Options& options) {
     const std::string requests = make_requests(options.kind, options.count);
     const std::string_view first = split_lines(std::string_view(requests).substr(0, 4096)).front();
-    std::vector<double> rates;
-    StreamRun last;
+    struct Results {
+        std::vector<double> rates;
+        double best_cpu = 0;
+        StreamRun last;
+    };
+    std::vector<Results> results(options.commands.size());
     for (int run = 0; run < options.runs; ++run) {
-        last = stream_once(options, requests, first);
-        if (last.replies != options.count) {
-            std::fprintf(stderr, "daemon_bench: %zu replies to %zu requests\n", last.replies, options.count);
-            return 1;
+        for (std::size_t c = 0; c < options.commands.size(); ++c) {
+            StreamRun once = stream_once(options.commands[c], options.count, requests, first);
+            if (once.replies != options.count) {
+                std::fprintf(stderr, "daemon_bench: %zu replies to %zu requests\n", once.replies, options.count);
+                return 1;
+            }
+            Results& r = results[c];
+            r.rates.push_back(static_cast<double>(options.count) / once.seconds);
+            r.best_cpu = run == 0 ? once.cpu_seconds : std::min(r.best_cpu, once.cpu_seconds);
+            r.last = once;
         }
-        rates.push_back(static_cast<double>(options.count) / last.seconds);
     }
-    std::sort(rates.begin(), rates.end());
-    std::printf("stream kind=%s requests=%zu replies=%zu error_replies=%zu runs=%d rps_median=%.0f rps_min=%.0f "
-                "rps_max=%.0f\n",
-                options.kind.c_str(), options.count, last.replies, last.errors, options.runs,
-                rates[rates.size() / 2], rates.front(), rates.back());
+    for (std::size_t c = 0; c < options.commands.size(); ++c) {
+        Results& r = results[c];
+        std::sort(r.rates.begin(), r.rates.end());
+        std::printf("stream kind=%s program=%s requests=%zu replies=%zu error_replies=%zu runs=%d rps_best=%.0f "
+                    "rps_median=%.0f cpu_ns_per_request=%.0f\n",
+                    options.kind.c_str(), program_name(options.commands[c]).c_str(), options.count, r.last.replies,
+                    r.last.errors, options.runs, r.rates.back(), r.rates[r.rates.size() / 2],
+                    1e9 * r.best_cpu / static_cast<double>(options.count));
+    }
     return 0;
+}
+
+// The microseconds of one request and its reply line; negative when it failed.
+double round_trip(ChildProcess& child, std::string_view request, std::vector<char>& buffer) {
+    const auto start = Clock::now();
+    if (!write_all(child.stdin_fd(), request) || !read_one_line(child.stdout_fd(), buffer)) return -1;
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+double quantile(std::vector<double>& samples, double q) {
+    auto nth = samples.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(samples.size() - 1));
+    std::nth_element(samples.begin(), nth, samples.end());
+    return *nth;
 }
 
 int run_round_trips(const Options& options) {
     const std::string requests = make_requests(options.kind, std::min<std::size_t>(options.count, 4096));
     const std::vector<std::string_view> lines = split_lines(requests);
-    ChildProcess child(options.command);
+    std::vector<std::unique_ptr<ChildProcess>> children;
+    for (const Command& command : options.commands) children.push_back(std::make_unique<ChildProcess>(command));
     std::vector<char> buffer(kReadChunk);
-    std::vector<double> micros;
-    micros.reserve(options.count);
+    std::vector<std::vector<double>> micros(children.size());
     for (std::size_t i = 0; i < kWarmUpRoundTrips + options.count; ++i) {
-        const auto start = Clock::now();
-        if (!write_all(child.stdin_fd(), lines[i % lines.size()]) || !read_one_line(child.stdout_fd(), buffer)) {
-            std::fprintf(stderr, "daemon_bench: no reply to round trip %zu\n", i);
-            return 1;
+        for (std::size_t c = 0; c < children.size(); ++c) {
+            const double took = round_trip(*children[c], lines[i % lines.size()], buffer);
+            if (took < 0) {
+                std::fprintf(stderr, "daemon_bench: no reply to round trip %zu\n", i);
+                return 1;
+            }
+            if (i >= kWarmUpRoundTrips) micros[c].push_back(took);
         }
-        const auto stop = Clock::now();
-        if (i >= kWarmUpRoundTrips) micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
     }
-    child.wait();
-    auto at = [&](double q) {
-        auto nth = micros.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(micros.size() - 1));
-        std::nth_element(micros.begin(), nth, micros.end());
-        return *nth;
-    };
-    const double p50 = at(0.50);
-    const double p99 = at(0.99);
-    std::printf("roundtrip kind=%s count=%zu p50_us=%.2f p99_us=%.2f\n", options.kind.c_str(), options.count, p50,
-                p99);
+    for (std::size_t c = 0; c < children.size(); ++c) {
+        children[c]->wait();
+        const double p50 = quantile(micros[c], 0.50);
+        const double p99 = quantile(micros[c], 0.99);
+        std::printf("roundtrip kind=%s program=%s count=%zu p50_us=%.2f p99_us=%.2f\n", options.kind.c_str(),
+                    program_name(options.commands[c]).c_str(), options.count, p50, p99);
+    }
     return 0;
 }
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: daemon_bench stream|roundtrip ohm|list [--count N] [--runs R] -- COMMAND [ARGS...]\n");
+                 "usage: daemon_bench stream|roundtrip ohm|list [--count N] [--runs R] -- COMMAND [ARGS...] "
+                 "[--versus COMMAND [ARGS...]]\n");
     return 2;
 }
 
@@ -195,27 +233,30 @@ int usage() {
 
 int run_bench(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
-    Options options;
-    int i = 1;
     if (argc < 3) return usage();
-    options.measure = argv[i++];
-    options.kind = argv[i++];
-    for (; i < argc; ++i) {
+    Options options;
+    options.measure = argv[1];
+    options.kind = argv[2];
+    int i = 3;
+    for (; i < argc && std::string_view(argv[i]) != "--"; i += 2) {
         std::string_view arg = argv[i];
-        if (arg == "--") {
-            options.command.assign(argv + i + 1, argv + argc);
-            break;
-        }
         if (i + 1 >= argc) return usage();
         if (arg == "--count") {
-            options.count = std::stoul(argv[++i]);
+            options.count = std::stoul(argv[i + 1]);
         } else if (arg == "--runs") {
-            options.runs = std::stoi(argv[++i]);
+            options.runs = std::stoi(argv[i + 1]);
         } else {
             return usage();
         }
     }
-    if (options.command.empty() || options.runs < 1) return usage();
+    for (++i; i < argc; ++i) {
+        if (options.commands.empty() || std::string_view(argv[i]) == "--versus") options.commands.emplace_back();
+        if (std::string_view(argv[i]) != "--versus") options.commands.back().push_back(argv[i]);
+    }
+    for (const Command& command : options.commands) {
+        if (command.empty()) return usage();
+    }
+    if (options.commands.empty() || options.runs < 1) return usage();
     try {
         if (options.measure == "stream") {
             if (options.count == 0) options.count = 1'000'000;
