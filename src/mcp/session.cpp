@@ -71,7 +71,7 @@ Outcome Session::dispatch(const jsonrpc::Call& call) {
         }
         return json::Value(tools_list_result());
     }
-    return call_tool(call.params);
+    return call_tool(params);
 }
 
 Outcome Session::initialize(const json::Object* params) {

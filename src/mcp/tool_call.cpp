@@ -38,11 +38,10 @@ json::Object tool_result(json::Object reply) {
     return result;
 }
 
-Outcome call_tool(const json::Value* params) {
-    const json::Object* object = params != nullptr ? params->as_object() : nullptr;
-    if (object == nullptr) return invalid_params("Invalid params: tools/call needs params with a tool name");
+Outcome call_tool(const json::Object* params) {
+    if (params == nullptr) return invalid_params("Invalid params: tools/call needs params with a tool name");
 
-    const json::Value* name_value = object->find("name");
+    const json::Value* name_value = params->find("name");
     const std::string* name = name_value != nullptr ? name_value->as_string() : nullptr;
     if (name == nullptr) return invalid_params("Invalid params: name must be a string");
 
@@ -53,7 +52,7 @@ Outcome call_tool(const json::Value* params) {
 
     static const json::Object kNoArguments;
     const json::Object* arguments = &kNoArguments;
-    if (const json::Value* given = object->find("arguments"); given != nullptr) {
+    if (const json::Value* given = params->find("arguments"); given != nullptr) {
         arguments = given->as_object();
         if (arguments == nullptr) return invalid_params("Invalid params: arguments must be an object");
     }

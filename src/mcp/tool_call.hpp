@@ -6,7 +6,7 @@ namespace tessivo::mcp {
 
 // `tools/call`: runs the daemon's handler for the named calculator on the
 // arguments (none means {}). `params` is nullptr when the request has none.
-Outcome call_tool(const json::Value* params);
+Outcome call_tool(const json::Object* params);
 
 // The tool result for a handler's reply object.
 json::Object tool_result(json::Object reply);
