@@ -14,6 +14,7 @@ expected_files() {
   local with_gui=$1
   {
     echo bin/tessivo
+    echo bin/tessivo-mcp
     echo share/man/man1/tessivo.1.gz
     if [ "$with_gui" = 1 ]; then
       echo share/applications/tessivo.desktop
