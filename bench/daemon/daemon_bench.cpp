@@ -6,6 +6,7 @@
 //     request;
 //   daemon_bench roundtrip KIND [--count N] -- COMMAND... [--versus COMMAND...]
 //     sends one request and waits for its line, N times; prints p50 and p99.
+//     We run on one CPU and the programs on another, the last two we may use.
 // KIND is "ohm" (varied requests) or "list". With --versus the two programs
 // take turns, run by run for streams and request by request for round trips,
 // so a machine busy with other work disturbs both alike.
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <sched.h>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -195,11 +197,37 @@ double quantile(std::vector<double>& samples, double q) {
     return *nth;
 }
 
+// Keeps the calling thread, and the programs it starts, on one CPU.
+void pin_to_cpu(int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (::sched_setaffinity(0, sizeof set, &set) != 0) throw std::runtime_error("cannot pin to a CPU");
+}
+
+// The last two CPUs we may run on: one for us, one for the programs.
+std::pair<int, int> two_cpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) throw std::runtime_error("cannot read the CPU set");
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+    }
+    if (cpus.size() < 2) throw std::runtime_error("round trips need two CPUs");
+    return {cpus[cpus.size() - 1], cpus[cpus.size() - 2]};
+}
+
 int run_round_trips(const Options& options) {
     const std::string requests = make_requests(options.kind, std::min<std::size_t>(options.count, 4096));
     const std::vector<std::string_view> lines = split_lines(requests);
+    // Where the scheduler happens to wake a process changes a round trip
+    // several-fold; fixed CPUs give every program the same path.
+    const auto [own_cpu, program_cpu] = two_cpus();
+    pin_to_cpu(program_cpu);
     std::vector<std::unique_ptr<ChildProcess>> children;
     for (const Command& command : options.commands) children.push_back(std::make_unique<ChildProcess>(command));
+    pin_to_cpu(own_cpu);
     std::vector<char> buffer(kReadChunk);
     std::vector<std::vector<double>> micros(children.size());
     for (std::size_t i = 0; i < kWarmUpRoundTrips + options.count; ++i) {
