@@ -187,9 +187,14 @@ private:
                 if (*p_ != ':') return fail_here(ParseErrorCode::ExpectedColon);
                 ++p_;
                 skip_white_space();
-                Value value;  // not in place: a nested object may grow the stack
-                if (!parse_value(value)) return false;
-                members_[index].second = std::move(value);
+                if (at_end() || (*p_ != '{' && *p_ != '[')) {
+                    // A scalar cannot grow the stack, so it is read in place.
+                    if (!parse_value(members_[index].second)) return false;
+                } else {
+                    Value value;  // not in place: a nested object may grow the stack
+                    if (!parse_value(value)) return false;
+                    members_[index].second = std::move(value);
+                }
                 skip_white_space();
                 if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingObject);
                 if (*p_ == '}') break;
