@@ -1,6 +1,8 @@
 #include "gui/qt/renderer.hpp"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -125,6 +127,16 @@ void set_text_size(QWidget& widget, int pixel_size) {
     widget.setFont(font);
 }
 
+// Places the children of `widget` and of its descendants now, at their
+// current sizes, even while hidden (a hidden widget's layout waits for show).
+void lay_out(QWidget& widget) {
+    if (QLayout* layout = widget.layout()) {
+        layout->activate();
+        layout->setGeometry(widget.rect());
+    }
+    for (QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) lay_out(*child);
+}
+
 }  // namespace
 
 void Renderer::collect_interactive(const Mounted& mounted, std::vector<QWidget*>& out) {
@@ -156,6 +168,20 @@ void Renderer::render(const ui::Node& tree) {
     mounted_ = build(tree);
     place(*host_layout_, {QBoxLayout::TopToBottom, Qt::AlignLeft}, tree, *mounted_.widget);
 
+    // A scroll area lays its content out as soon as it gets it. Given only
+    // once the areas have their real size, the texts are laid out at the
+    // widths they will have rather than at a default size first.
+    lay_out(*host_layout_->parentWidget());
+    for (auto [area, content] : unscrolled_) {
+        // Hidden, the area has not placed its viewport yet; its resize does that.
+        QResizeEvent resize(area->size(), area->size());
+        QCoreApplication::sendEvent(area, &resize);
+        area->setWidget(content);
+        // The area paints the window's background behind it already.
+        content->setAutoFillBackground(false);
+    }
+    unscrolled_.clear();
+
     // Tab follows reading order, whatever order the widgets were made in.
     std::vector<QWidget*> chain;
     collect_interactive(mounted_, chain);
@@ -181,9 +207,8 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
         Overload{
             [&](const ui::Text& text) {
                 auto* label = new TextLabel(q(text.content), text.size);
-                label->setAlignment(Qt::AlignLeft |
-                                    (text.vertical == ui::Align::Center ? Qt::AlignVCenter : Qt::AlignTop));
-                label->setTextInteractionFlags(text.selectable ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+                label->set_vertical_alignment(text.vertical == ui::Align::Center ? Qt::AlignVCenter : Qt::AlignTop);
+                label->set_selectable(text.selectable);
                 mounted.widget = label;
             },
             [&](const ui::TextInput& input) {
@@ -243,9 +268,7 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 area->verticalScrollBar()->setStyle(style);
                 for (const auto& child : scrollable.child) {
                     Mounted built = build(child);
-                    area->setWidget(built.widget);
-                    // The area paints the window's background behind it already.
-                    built.widget->setAutoFillBackground(false);
+                    unscrolled_.emplace_back(area, built.widget);
                     mounted.children.push_back(std::move(built));
                 }
                 mounted.widget = area;

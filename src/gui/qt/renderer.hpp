@@ -2,12 +2,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "gui/message.hpp"
 #include "gui/ui.hpp"
 
 class QBoxLayout;
+class QScrollArea;
 class QWidget;
 
 namespace tessivo::gui::qt {
@@ -50,6 +52,7 @@ private:
     QBoxLayout* host_layout_;
     Dispatch dispatch_;
     std::optional<ui::Node> shown_;
+    std::vector<std::pair<QScrollArea*, QWidget*>> unscrolled_;  // during a build
     Mounted mounted_;
     int builds_ = 0;
 };

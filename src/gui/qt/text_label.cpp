@@ -1,8 +1,20 @@
 #include "gui/qt/text_label.hpp"
 
-#include <QEvent>
-#include <QTextDocument>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextBoundaryFinder>
 #include <cmath>
+#include <limits>
 
 #include "gui/ui.hpp"
 
@@ -10,53 +22,306 @@ namespace tessivo::gui::qt {
 
 namespace {
 
-// A fixed line height is only reachable through the label's rich text.
-// pre-wrap keeps runs of spaces as stored while still breaking between words.
-QString markup(const QString& content, qreal line_height) {
-    return QStringLiteral(
-               "<p style=\"margin:0; white-space:pre-wrap; line-height:%1px; "
-               "-qt-line-height-type:fixed\">%2</p>")
-        .arg(line_height, 0, 'f', 2)
-        .arg(content.toHtmlEscaped());
+// Static text to assistive technology, read out as the text it shows.
+class TextLabelAccessible : public QAccessibleWidget {
+public:
+    explicit TextLabelAccessible(TextLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const TextLabel*>(widget())->content();
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectableText = static_cast<const TextLabel*>(widget())->selectable();
+        return state;
+    }
+};
+
+QAccessibleInterface* accessible_for(const QString&, QObject* object) {
+    if (auto* label = qobject_cast<TextLabel*>(object)) return new TextLabelAccessible(label);
+    return nullptr;
 }
+
+// Milliseconds on one clock for telling a triple click from two clicks.
+qint64 now_ms() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.elapsed();
+}
+
+constexpr qreal kFitSlack = 0.01;  // measured widths are sums of fractions
 
 }  // namespace
 
-TextLabel::TextLabel(const QString& content, int pixel_size, QWidget* parent) : QLabel(parent) {
+TextLabel::TextLabel(const QString& content, int pixel_size, QWidget* parent) : QWidget(parent), content_(content) {
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessible_for), true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     QFont font = this->font();
     font.setPixelSize(pixel_size);
     setFont(font);
-    setTextFormat(Qt::RichText);
-    setWordWrap(true);
-    set_content(content);
+    if (xs_.empty() || measured_font_ != this->font()) measure();
 }
+
+TextLabel::~TextLabel() = default;
 
 qreal TextLabel::line_height() const { return ui::kLineHeight * font().pixelSize(); }
 
 void TextLabel::set_content(const QString& content) {
+    if (content == content_) return;
     content_ = content;
-    hint_ = QSize();
-    setText(markup(content_, line_height()));
+    anchor_ = cursor_ = 0;
+    measure();
+    updateGeometry();
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
-void TextLabel::changeEvent(QEvent* event) {
-    QLabel::changeEvent(event);
-    // The line height follows the font size.
-    if (event->type() == QEvent::FontChange) set_content(content_);
+void TextLabel::set_vertical_alignment(Qt::Alignment alignment) {
+    vertical_ = alignment & Qt::AlignVertical_Mask;
+    update();
+}
+
+void TextLabel::set_selectable(bool selectable) {
+    selectable_ = selectable;
+    setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
+    if (selectable) setCursor(Qt::IBeamCursor);
+    else unsetCursor();
+    anchor_ = cursor_ = 0;
+    update();
+}
+
+void TextLabel::select(int start, int length) {
+    const int size = static_cast<int>(content_.size());
+    anchor_ = std::clamp(start, 0, size);
+    cursor_ = std::clamp(start + length, 0, size);
+    update();
+}
+
+QString TextLabel::selected_text() const { return content_.mid(selection_start(), selection_end() - selection_start()); }
+
+void TextLabel::measure() {
+    measured_font_ = font();
+    const int size = static_cast<int>(content_.size());
+
+    // One unbroken line, shaped as a whole, gives every position's x.
+    QString shown = content_;
+    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    shaped_ = std::make_unique<QTextLayout>(shown, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    shaped_->setTextOption(option);
+    shaped_->beginLayout();
+    QTextLine line = shaped_->createLine();
+    if (line.isValid()) line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    shaped_->endLayout();
+    xs_.assign(static_cast<std::size_t>(size) + 1, 0.0);
+    if (line.isValid())
+        for (int i = 0; i <= size; ++i) xs_[static_cast<std::size_t>(i)] = line.cursorToX(i);
+
+    segments_.clear();
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, content_);
+    int start = 0;
+    while (start < size) {
+        breaks.setPosition(start);
+        int end = breaks.toNextBoundary();
+        if (end < 0 || end > size) end = size;
+        int ink_end = end;
+        while (ink_end > start && content_.at(ink_end - 1).isSpace()) --ink_end;
+        segments_.push_back({start, end - start, x_of(end) - x_of(start), x_of(end) - x_of(ink_end),
+                             content_.at(end - 1) == QLatin1Char('\n')});
+        start = end;
+    }
+}
+
+std::vector<TextLabel::Line> TextLabel::lines_at(qreal width) const {
+    std::vector<Line> lines;
+    std::size_t i = 0;
+    while (i < segments_.size()) {
+        // At least one piece per line: a word wider than the line overflows it.
+        qreal used = 0;
+        std::size_t j = i;
+        do {
+            const Segment& piece = segments_[j];
+            if (j > i && used + piece.width - piece.trailing > width + kFitSlack) break;
+            used += piece.width;
+            ++j;
+            if (piece.ends_paragraph) break;
+        } while (j < segments_.size());
+        const Segment& last = segments_[j - 1];
+        lines.push_back({segments_[i].start, last.start + last.length - segments_[i].start});
+        i = j;
+    }
+    if (lines.empty() || segments_.back().ends_paragraph) lines.push_back({static_cast<int>(content_.size()), 0});
+    return lines;
 }
 
 QSize TextLabel::sizeHint() const {
-    if (hint_.isEmpty()) {
-        QTextDocument document;
-        document.setDocumentMargin(0);
-        document.setDefaultFont(font());
-        document.setHtml(text());
-        const int width = static_cast<int>(std::ceil(document.idealWidth()));
-        const QMargins margins = contentsMargins();
-        hint_ =
-            QSize(width + margins.left() + margins.right(), heightForWidth(width + margins.left() + margins.right()));
+    qreal widest = 0;
+    for (const Line& line : lines_at(std::numeric_limits<qreal>::max())) {
+        int ink_end = line.start + line.length;
+        while (ink_end > line.start && content_.at(ink_end - 1).isSpace()) --ink_end;
+        widest = std::max(widest, x_of(ink_end) - x_of(line.start));
     }
-    return hint_;
+    const QMargins margins = contentsMargins();
+    const int width = static_cast<int>(std::ceil(widest - kFitSlack)) + margins.left() + margins.right();
+    return {width, heightForWidth(width)};
+}
+
+QSize TextLabel::minimumSizeHint() const {
+    const QMargins margins = contentsMargins();
+    return {margins.left() + margins.right(),
+            static_cast<int>(std::ceil(line_height())) + margins.top() + margins.bottom()};
+}
+
+int TextLabel::heightForWidth(int width) const {
+    const QMargins margins = contentsMargins();
+    const auto lines = lines_at(width - margins.left() - margins.right());
+    return static_cast<int>(std::ceil(static_cast<qreal>(lines.size()) * line_height() - kFitSlack)) + margins.top() +
+           margins.bottom();
+}
+
+qreal TextLabel::top_of_text() const {
+    const QRect area = contentsRect();
+    if (!(vertical_ & Qt::AlignVCenter)) return area.top();
+    const qreal height = static_cast<qreal>(lines_at(area.width()).size()) * line_height();
+    return area.top() + (area.height() - height) / 2;
+}
+
+void TextLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    const QRect area = contentsRect();
+    const QFontMetricsF metrics(font());
+    const qreal height = line_height();
+    // The space a line has beyond the font's own height, half above, half below.
+    const qreal baseline = (height - metrics.height()) / 2 + metrics.ascent();
+    const QColor ink = palette().color(foregroundRole());
+
+    qreal top = top_of_text();
+    for (const Line& line : lines_at(area.width())) {
+        int length = line.length;
+        if (length > 0 && content_.at(line.start + length - 1) == QLatin1Char('\n')) --length;
+        const QString text = content_.mid(line.start, length);
+        const QPointF origin(area.left(), top + baseline);
+        painter.setPen(ink);
+        painter.drawText(origin, text);
+
+        const int from = std::max(selection_start(), line.start);
+        const int to = std::min(selection_end(), line.start + length);
+        if (selectable_ && from < to) {
+            const QRectF selected(area.left() + x_of(from) - x_of(line.start), top, x_of(to) - x_of(from), height);
+            painter.fillRect(selected, palette().brush(QPalette::Highlight));
+            painter.save();
+            painter.setClipRect(selected);
+            painter.setPen(palette().color(QPalette::HighlightedText));
+            painter.drawText(origin, text);
+            painter.restore();
+        }
+        top += height;
+    }
+}
+
+void TextLabel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && font() != measured_font_) {
+        measure();
+        updateGeometry();
+    }
+}
+
+int TextLabel::position_at(QPoint point) const {
+    const QRect area = contentsRect();
+    const auto lines = lines_at(area.width());
+    const int row = static_cast<int>(std::floor((point.y() - top_of_text()) / line_height()));
+    const Line& line = lines[static_cast<std::size_t>(std::clamp(row, 0, static_cast<int>(lines.size()) - 1))];
+    int end = line.start + line.length;
+    if (end > line.start && content_.at(end - 1) == QLatin1Char('\n')) --end;
+
+    const qreal x = point.x() - area.left() + x_of(line.start);
+    int best = line.start;
+    for (int position = line.start; position <= end; ++position)
+        if (shaped_->isValidCursorPosition(position) && std::abs(x_of(position) - x) < std::abs(x_of(best) - x))
+            best = position;
+    return best;
+}
+
+void TextLabel::copy_to(QClipboard::Mode mode) const {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (selection_start() == selection_end()) return;
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection()) return;
+    clipboard->setText(selected_text(), mode);
+}
+
+void TextLabel::mousePressEvent(QMouseEvent* event) {
+    if (!selectable_ || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    // A press soon after a double click is a triple click: all of the text.
+    if (double_click_at_ >= 0 && now_ms() - double_click_at_ <= QApplication::doubleClickInterval()) {
+        double_click_at_ = -1;
+        select(0, static_cast<int>(content_.size()));
+        copy_to(QClipboard::Selection);
+        return;
+    }
+    anchor_ = cursor_ = position_at(event->position().toPoint());
+    dragging_ = true;
+    update();
+}
+
+void TextLabel::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) return QWidget::mouseMoveEvent(event);
+    cursor_ = position_at(event->position().toPoint());
+    update();
+}
+
+void TextLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragging_) return QWidget::mouseReleaseEvent(event);
+    dragging_ = false;
+    copy_to(QClipboard::Selection);
+}
+
+void TextLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!selectable_ || event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+    const int position = position_at(event->position().toPoint());
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, content_);
+    words.setPosition(position);
+    const int start = words.isAtBoundary() ? position : words.toPreviousBoundary();
+    words.setPosition(position);
+    const int end = words.toNextBoundary();
+    select(std::max(start, 0), (end < 0 ? static_cast<int>(content_.size()) : end) - std::max(start, 0));
+    dragging_ = false;
+    double_click_at_ = now_ms();
+    copy_to(QClipboard::Selection);
+}
+
+void TextLabel::keyPressEvent(QKeyEvent* event) {
+    if (selectable_ && event->matches(QKeySequence::Copy)) {
+        copy_to(QClipboard::Clipboard);
+    } else if (selectable_ && event->matches(QKeySequence::SelectAll)) {
+        select(0, static_cast<int>(content_.size()));
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TextLabel::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    // Selecting elsewhere drops this selection; a menu or another window does not.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) select(0, 0);
+}
+
+void TextLabel::contextMenuEvent(QContextMenuEvent* event) {
+    if (!selectable_) return QWidget::contextMenuEvent(event);
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("&Copy"), this, [this] { copy_to(QClipboard::Clipboard); });
+    copy->setEnabled(selection_start() != selection_end());
+    menu.addAction(tr("Select All"), this, [this] { select(0, static_cast<int>(content_.size())); });
+    menu.exec(event->globalPos());
 }
 
 }  // namespace tessivo::gui::qt

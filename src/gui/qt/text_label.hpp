@@ -1,34 +1,93 @@
 #pragma once
-#include <QLabel>
+#include <QClipboard>
 #include <QString>
+#include <QTextLayout>
+#include <QWidget>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace tessivo::gui::qt {
 
-// A label whose lines sit 1.3 × the text size apart and that wraps between
-// words. Its preferred width is that of the unwrapped text, so a layout gives
-// it no more than it needs and wraps it only when the space runs out.
-class TextLabel : public QLabel {
+// A text that breaks between words when it does not fit and sets its lines
+// 1.3 × the text size apart. Line breaking works on widths measured once per
+// text, so a layout may ask for the height at any width for next to nothing.
+// A selectable label can be selected with the mouse (drag, double click for
+// a word, triple click for all) and copied; assistive technology reads it as
+// static text.
+class TextLabel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString content READ content)
 
 public:
     TextLabel(const QString& content, int pixel_size, QWidget* parent = nullptr);
+    ~TextLabel() override;
 
-    // The text as shown, without the markup that sets the line height.
     const QString& content() const { return content_; }
     void set_content(const QString& content);
+
+    // Qt::AlignTop or Qt::AlignVCenter: where the lines sit when the label is higher.
+    void set_vertical_alignment(Qt::Alignment alignment);
+    Qt::Alignment vertical_alignment() const { return vertical_; }
+
+    void set_selectable(bool selectable);
+    bool selectable() const { return selectable_; }
+    void select(int start, int length);
+    QString selected_text() const;
 
     // The distance between two baselines, in pixels.
     qreal line_height() const;
 
+    struct Line {
+        int start, length;
+        bool operator==(const Line&) const = default;
+    };
+    // How the text breaks at `width`: at least one line, even for no text.
+    std::vector<Line> lines_at(qreal width) const;
+
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // A piece of text between two places where a line may break, with the
+    // width it takes and the part of that which is trailing white space.
+    struct Segment {
+        int start, length;
+        qreal width, trailing;
+        bool ends_paragraph;  // a line feed follows: the line ends here
+    };
+
+    void measure();
+    qreal x_of(int position) const { return xs_[static_cast<std::size_t>(position)]; }
+    qreal top_of_text() const;  // the first line's top, after vertical alignment
+    int position_at(QPoint point) const;
+    void copy_to(QClipboard::Mode mode) const;
+    int selection_start() const { return std::min(anchor_, cursor_); }
+    int selection_end() const { return std::max(anchor_, cursor_); }
+
     QString content_;
-    mutable QSize hint_;  // empty until asked for
+    std::vector<Segment> segments_;
+    std::vector<qreal> xs_;  // x of every cursor position in the unbroken text
+    std::unique_ptr<QTextLayout> shaped_;  // the unbroken text, for valid cursor positions
+    QFont measured_font_;
+    Qt::Alignment vertical_ = Qt::AlignTop;
+    bool selectable_ = false;
+    int anchor_ = 0, cursor_ = 0;
+    bool dragging_ = false;
+    qint64 double_click_at_ = -1;  // for telling a triple click
 };
 
 }  // namespace tessivo::gui::qt

@@ -92,7 +92,10 @@ select_text ohm.resistance.result
 selection_is '3 Ohms(Ω)' || fail "the resistance result does not show 3 Ohms(Ω)"
 echo "typed 12 W and 2 A: the window shows 3 Ohms(Ω) and 6 Volts(V)"
 
-# Move the pointer off the widgets so that the picture shows no hover.
+# Back in the first box (which drops the selection), then the pointer off the
+# widgets so that the picture shows no hover.
+# shellcheck disable=SC2046
+xdotool mousemove --window "$window" $(centre ohm.power.input) click 1
 xdotool mousemove --window "$window" 1000 760
 sleep 0.3
 import -window "$window" "$artefacts/gui_window.png"

@@ -116,7 +116,8 @@ TEST(Renderer, BuildsOneWidgetPerNodeNamedByItsKey) {
 
     EXPECT_EQ(caption->content(), "Current (A)");
     EXPECT_EQ(caption->font().pixelSize(), 11);
-    EXPECT_EQ(caption->textInteractionFlags(), Qt::NoTextInteraction);
+    EXPECT_FALSE(caption->selectable());
+    EXPECT_EQ(caption->focusPolicy(), Qt::NoFocus);
 
     EXPECT_EQ(box->text(), "12");
     EXPECT_EQ(box->font().pixelSize(), 16);
@@ -126,9 +127,10 @@ TEST(Renderer, BuildsOneWidgetPerNodeNamedByItsKey) {
     EXPECT_EQ(box->accessibleName(), "Current (A)");
 
     EXPECT_EQ(result->content(), "3 Ohms(\u03A9)");
-    EXPECT_EQ(result->textInteractionFlags(), Qt::TextSelectableByMouse);
-    EXPECT_EQ(result->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
-    EXPECT_EQ(caption->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    EXPECT_TRUE(result->selectable());
+    EXPECT_EQ(result->focusPolicy(), Qt::ClickFocus);  // for copying, never in the Tab chain
+    EXPECT_EQ(result->vertical_alignment(), Qt::AlignVCenter);
+    EXPECT_EQ(caption->vertical_alignment(), Qt::AlignTop);
 
     EXPECT_EQ(arrow->text(), "\u25B6");
     const QSize glyph = arrow->fontMetrics().size(Qt::TextShowMnemonic, "\u25B6");

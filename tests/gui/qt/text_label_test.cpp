@@ -3,71 +3,157 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <cmath>
+#include <vector>
 
 namespace tessivo::gui::qt {
 namespace {
 
-// Lines the text takes at `width` with the label's font and wrapping, counted
-// apart from the label.
-int line_count(const TextLabel& label, int width) {
+const QString kDescription = QStringLiteral(
+    "Enter any 2 of 4 values to solve for the remaining 2. Applies to circuit design, audio impedance matching, "
+    "MOSFET PSU design, and LED driver sizing.");
+
+// How Qt's own text layout breaks the text at `width`, for comparison.
+std::vector<TextLabel::Line> qt_lines(const QString& text, const QFont& font, int width) {
     QTextDocument document;
     document.setDocumentMargin(0);
-    document.setDefaultFont(label.font());
-    document.setPlainText(label.content());
+    document.setDefaultFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(option);
+    document.setPlainText(text);
     document.setTextWidth(width);
     document.size();  // lays the text out
-    return document.firstBlock().layout()->lineCount();
+    std::vector<TextLabel::Line> lines;
+    QTextLayout* layout = document.firstBlock().layout();
+    for (int i = 0; i < layout->lineCount(); ++i)
+        lines.push_back({layout->lineAt(i).textStart(), layout->lineAt(i).textLength()});
+    return lines;
 }
 
-TEST(TextLabel, LinesAreOnePointThreeTimesTheTextSizeApart) {
-    const QString text = QStringLiteral(
-        "Project monthly and yearly power costs for GPU servers, datacenter racks, and "
-        "mining rigs, in as many lines as the width allows.");
+TEST(TextLabel, BreaksBetweenWordsWhereQtWouldAndSetsLinesOnePointThreeApart) {
     for (int size : {10, 11, 12, 15, 16}) {
         SCOPED_TRACE(size);
-        TextLabel label(text, size);
+        TextLabel label(kDescription, size);
         EXPECT_EQ(label.line_height(), 1.3 * size);
-        for (int width : {100000, 300, 160, 90}) {
+        for (int width : {100000, 500, 300, 160, 90, 40}) {
             SCOPED_TRACE(width);
-            const int lines = line_count(label, width);
-            EXPECT_NEAR(label.heightForWidth(width), lines * 1.3 * size, 1.0);
+            const auto lines = label.lines_at(width);
+            EXPECT_EQ(lines, qt_lines(kDescription, label.font(), width));
+            EXPECT_NEAR(label.heightForWidth(width), lines.size() * 1.3 * size, 1.0);
+            for (const auto& line : lines)  // never inside a word
+                EXPECT_TRUE(line.start == 0 || kDescription.at(line.start - 1) == ' ') << line.start;
         }
-        // Enough lines that the font's own spacing could not pass for 1.3.
-        EXPECT_GE(line_count(label, 90), 8);
+        EXPECT_GE(label.lines_at(90).size(), 8u);
     }
+    TextLabel empty(QString(), 16);
+    EXPECT_EQ(empty.lines_at(100).size(), 1u);
+    EXPECT_EQ(empty.heightForWidth(100), 21);
 }
 
 TEST(TextLabel, PrefersTheWidthOfItsUnwrappedText) {
     const QString text = QStringLiteral("How many units must you sell to cover all fixed and variable costs?");
     TextLabel label(text, 10);
-    const QSize hint = label.sizeHint();
-    EXPECT_NEAR(hint.width(), QFontMetricsF(label.font()).horizontalAdvance(text), 1.0);
-    EXPECT_NEAR(hint.height(), 13, 1.0);
+    EXPECT_NEAR(label.sizeHint().width(), QFontMetricsF(label.font()).horizontalAdvance(text), 1.0);
+    EXPECT_EQ(label.sizeHint().height(), 13);
+    EXPECT_EQ(TextLabel(QString(), 16).sizeHint(), QSize(0, 21));
+}
 
-    TextLabel empty(QString(), 16);
-    EXPECT_EQ(empty.sizeHint().width(), 0);
+// Rows of the picture with dark pixels, gathered into runs: one run per line of text.
+std::vector<int> ink_tops(const QImage& image) {
+    std::vector<int> tops;
+    bool in_ink = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x) ink = qGray(image.pixel(x, y)) < 128;
+        if (ink && !in_ink) tops.push_back(y);
+        in_ink = ink;
+    }
+    return tops;
+}
+
+TEST(TextLabel, PaintsItsLinesAtTheLineHeight) {
+    // Capitals only, so that every line's ink starts at the cap height.
+    TextLabel label(QStringLiteral("HHHH HHHH HHHH HHHH HHHH"), 20);
+    label.resize(140, label.heightForWidth(140));
+    ASSERT_EQ(label.lines_at(140).size(), 3u);
+    const std::vector<int> tops = ink_tops(label.grab().toImage());
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_NEAR(tops[1] - tops[0], 26, 1);
+    EXPECT_NEAR(tops[2] - tops[1], 26, 1);
+
+    // Centred in a taller box, the three lines move down by half the spare room.
+    label.set_vertical_alignment(Qt::AlignVCenter);
+    label.resize(140, label.heightForWidth(140) + 40);
+    const std::vector<int> centred = ink_tops(label.grab().toImage());
+    ASSERT_EQ(centred.size(), 3u);
+    EXPECT_NEAR(centred[0] - tops[0], 20, 1);
 }
 
 TEST(TextLabel, ShowsItsTextLiterallyToSelectionAndAssistiveTechnology) {
     // Markup-like characters and runs of spaces are text like any other.
     const QString text = QStringLiteral("<b>1 &amp; 2</b>   \u03A9 \"x\"");
     TextLabel label(text, 16);
-    label.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label.setSelection(0, static_cast<int>(text.size()));
-    EXPECT_EQ(label.selectedText(), text);
+    label.set_selectable(true);
+    label.select(0, static_cast<int>(text.size()));
+    EXPECT_EQ(label.selected_text(), text);
     EXPECT_EQ(label.content(), text);
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&label);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::StaticText);
     EXPECT_EQ(accessible->text(QAccessible::Name), text);
+    EXPECT_TRUE(accessible->state().selectableText);
 
     label.set_content(QStringLiteral("12 Watts(W)"));
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("12 Watts(W)"));
+    EXPECT_EQ(label.selected_text(), "");
+}
+
+TEST(TextLabel, MouseSelectsAndTheKeyboardCopies) {
+    TextLabel label(QStringLiteral("1234.5 Watts(W)"), 16);
+    label.set_selectable(true);
+    label.resize(label.sizeHint());
+    label.show();
+    label.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&label));
+    const int y = label.height() / 2;
+    auto x_after = [&](int characters) {
+        return static_cast<int>(QFontMetricsF(label.font()).horizontalAdvance(label.content().left(characters)));
+    };
+
+    QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(0, y));
+    QTest::mouseMove(&label, QPoint(x_after(6), y));
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(x_after(6), y));
+    EXPECT_EQ(label.selected_text(), "1234.5");
+
+    QTest::mouseDClick(&label, Qt::LeftButton, {}, QPoint(x_after(9), y));
+    EXPECT_EQ(label.selected_text(), "Watts");
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(x_after(9), y));  // the third click
+    EXPECT_EQ(label.selected_text(), "1234.5 Watts(W)");
+
+    EXPECT_TRUE(label.hasFocus());  // the click gave it focus, for copying
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&label, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1234.5 Watts(W)");
+
+    // Focus elsewhere drops the selection.
+    QWidget other(&label);
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.setFocus();
+    EXPECT_EQ(label.selected_text(), "");
+
+    // A text that is not selectable ignores the mouse.
+    label.set_selectable(false);
+    QTest::mouseDClick(&label, Qt::LeftButton, {}, QPoint(x_after(9), y));
+    EXPECT_EQ(label.selected_text(), "");
 }
 
 }  // namespace

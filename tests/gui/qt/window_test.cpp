@@ -219,13 +219,13 @@ TEST(Window, BoxesCarryTheirCaptionsAndResultsAreReadableAndSelectable) {
     for (const std::string key :
          {"ohm.voltage.result", "elec.rate.result", "margin.markup.value", "token.total_cost.value"}) {
         auto* label = shown.find<TextLabel>(key);
-        EXPECT_EQ(label->textInteractionFlags(), Qt::TextSelectableByMouse) << key;
+        EXPECT_TRUE(label->selectable()) << key;
         QAccessibleInterface* text = QAccessible::queryAccessibleInterface(label);
         EXPECT_EQ(text->role(), QAccessible::StaticText);
         EXPECT_EQ(text->text(QAccessible::Name), label->content()) << key;
     }
-    EXPECT_EQ(shown.find<TextLabel>("be.fixed.result")->textInteractionFlags(), Qt::TextSelectableByMouse);
-    EXPECT_EQ(shown.find<TextLabel>("card.ohm.title")->textInteractionFlags(), Qt::NoTextInteraction);
+    EXPECT_TRUE(shown.find<TextLabel>("be.fixed.result")->selectable());
+    EXPECT_FALSE(shown.find<TextLabel>("card.ohm.title")->selectable());
 
     // Dragging across a result selects it for copying.
     auto* result = shown.find<TextLabel>("ohm.voltage.result");
@@ -233,7 +233,7 @@ TEST(Window, BoxesCarryTheirCaptionsAndResultsAreReadableAndSelectable) {
     QTest::mousePress(result, Qt::LeftButton, {}, QPoint(0, y));
     QTest::mouseMove(result, QPoint(result->width() - 1, y));
     QTest::mouseRelease(result, Qt::LeftButton, {}, QPoint(result->width() - 1, y));
-    EXPECT_EQ(result->selectedText(), "0 Volts(V)");
+    EXPECT_EQ(result->selected_text(), "0 Volts(V)");
 }
 
 TEST(Window, OpensWithTheTitleSizeAndTheme) {

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Start-up cost of the desktop window against the floor of Qt 6 Widgets itself
+# (one window, one label), both under Xvfb: the time from starting the process
+# to its window being mapped, and the resident memory 2 s after that. Median of
+# RUNS runs each, taken in turns; the target is at most 1.3 times the floor.
+# usage: bench/gui_startup.sh [TESSIVO_BIN] [RUNS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(dirname "$here")
+bin=${1:-$repo/build/default/tessivo}
+runs=${2:-9}
+
+fail() { echo "gui_startup: $*" >&2; exit 1; }
+[ -x "$bin" ] || fail "no tessivo binary at $bin (build it, or pass its path)"
+command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The floor and the timer, built the way the project builds (Release).
+floor_build=$repo/build/bench-qt-floor
+cmake -S "$here/qt_floor" -B "$floor_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$floor_build" -j8 >/dev/null
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+unset WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_SESSION_TYPE
+
+measure() {  # title program -> "ms kib"
+  "$floor_build/map_watch" "$1" 2 "$2"
+}
+
+# One start of each first, so that both find the libraries in the page cache.
+measure 'Qt floor' "$floor_build/qt_floor" >/dev/null
+measure Tessivo "$bin" >/dev/null
+for i in $(seq "$runs"); do
+  measure 'Qt floor' "$floor_build/qt_floor" >>"$work/floor"
+  measure Tessivo "$bin" >>"$work/tessivo"
+done
+
+median() {  # column file
+  sort -n -k"$1","$1" "$2" | awk -v col="$1" '{ v[NR] = $col } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+floor_ms=$(median 1 "$work/floor") floor_kib=$(median 2 "$work/floor")
+app_ms=$(median 1 "$work/tessivo") app_kib=$(median 2 "$work/tessivo")
+
+awk -v fm="$floor_ms" -v fk="$floor_kib" -v am="$app_ms" -v ak="$app_kib" -v runs="$runs" 'BEGIN {
+  printf "GUI start-up under Xvfb, median of %d runs each\n", runs
+  printf "%-10s %20s %22s\n", "", "start to mapped (ms)", "resident after 2 s (MiB)"
+  printf "%-10s %20.1f %22.1f\n", "Qt floor", fm, fk / 1024
+  printf "%-10s %20.1f %22.1f\n", "tessivo", am, ak / 1024
+  printf "%-10s %20.2f %22.2f   (target: at most 1.30)\n", "ratio", am / fm, ak / fk
+}'
