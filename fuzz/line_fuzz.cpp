@@ -25,28 +25,6 @@ using namespace tessivo;
     std::abort();
 }
 
-constexpr std::array<std::string_view, 20> kReaderMessages = {
-    "EOF while parsing a list",
-    "EOF while parsing an object",
-    "EOF while parsing a string",
-    "EOF while parsing a value",
-    "expected `:`",
-    "expected `,` or `]`",
-    "expected `,` or `}`",
-    "expected ident",
-    "expected value",
-    "invalid escape",
-    "invalid number",
-    "number out of range",
-    "invalid unicode code point",
-    "control character (\\u0000-\\u001F) found while parsing a string",
-    "key must be a string",
-    "lone leading surrogate in hex escape",
-    "trailing comma",
-    "trailing characters",
-    "unexpected end of hex escape",
-    "recursion limit exceeded",
-};
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool ends_with(std::string_view text, std::string_view suffix) {
@@ -54,8 +32,8 @@ bool ends_with(std::string_view text, std::string_view suffix) {
 }
 
 bool is_reader_error(std::string_view text) {
-    for (std::string_view message : kReaderMessages) {
-        std::string head = std::string(message) + " at line 1 column ";
+    for (int code = 0; code < json::kParseErrorCodeCount; ++code) {
+        std::string head = std::string(json::message(static_cast<json::ParseErrorCode>(code))) + " at line 1 column ";
         if (!starts_with(text, head)) continue;
         std::string_view column = text.substr(head.size());
         if (!column.empty() && column.size() <= 20 &&
