@@ -38,6 +38,7 @@ TEST(FormatAllocations, OnlyTheReturnedText) {
         const char* name;
         std::function<std::string()> format;
     };
+    const std::string long_unit(150, 'u');
     const Case cases[] = {
         {"trim_f small", [] { return trim_f(2.0 / 3); }},
         {"trim_f huge", [] { return trim_f(-1e300); }},
@@ -46,6 +47,7 @@ TEST(FormatAllocations, OnlyTheReturnedText) {
         {"fmt_eng small", [] { return fmt_eng(16, kWatts); }},
         {"fmt_eng long", [] { return fmt_eng(0.43478, kOhms); }},
         {"fmt_eng huge", [] { return fmt_eng(1e300, kVolts); }},
+        {"fmt_eng huge, long unit", [&long_unit] { return fmt_eng(-1.7e308, long_unit); }},
         {"fmt_money small", [] { return fmt_money(2.675); }},
         {"fmt_money huge", [] { return fmt_money(-1e300); }},
         {"fmt_money nan", [] { return fmt_money(std::numeric_limits<double>::quiet_NaN()); }},

@@ -52,6 +52,7 @@ std::vector<double> sample_doubles() {
     std::uniform_real_distribution<double> everyday(-1e7, 1e7);
     std::uniform_int_distribution<std::int64_t> whole(-(std::int64_t{1} << 40), std::int64_t{1} << 40);
     std::uniform_int_distribution<int> small_exponent(-30, 40);
+    std::uniform_int_distribution<std::uint64_t> wide_whole;
     for (int i = 0; i < 20000; ++i) {
         values.push_back(everyday(random));
         values.push_back(std::ldexp(everyday(random), small_exponent(random)));
@@ -67,6 +68,27 @@ std::vector<double> sample_doubles() {
         const double half = (static_cast<double>(whole(random) % 100000000) + 0.5) * 1e-5;
         values.push_back(half);
         values.push_back(half / 1000);
+        // Ties with integer parts up to where they stop being representable.
+        values.push_back(static_cast<double>(wide_whole(random) >> 18) + (2 * (i % 32) + 1) / 64.0);
+        values.push_back(static_cast<double>(wide_whole(random) >> 15) + (2 * (i % 4) + 1) / 8.0);
+    }
+    // Every power of two (subnormals included) and of ten, and their neighbours:
+    // exponent and digit-count boundaries.
+    std::vector<double> anchors;
+    for (int e = -1074; e <= 1023; ++e) anchors.push_back(std::ldexp(1.0, e));
+    for (int e = -8; e <= 22; ++e) anchors.push_back(std::pow(10.0, e));
+    // Where the value times 10^5 or 10^2 reaches 2^64.
+    for (double limit : {0x1p64 / 1e5, 0x1p64 / 1e2}) {
+        double near = limit;
+        for (int step = 0; step < 64; ++step) near = std::nextafter(near, 0.0);
+        for (int step = 0; step < 128; ++step, near = std::nextafter(near, INFINITY))
+            anchors.push_back(near);
+    }
+    for (double anchor : anchors) {
+        for (double value : {anchor, std::nextafter(anchor, 0.0), std::nextafter(anchor, INFINITY)}) {
+            values.push_back(value);
+            values.push_back(-value);
+        }
     }
     return values;
 }
@@ -76,9 +98,11 @@ TEST(FormatsDifferential, MatchPrintfOnRandomDoubles) {
     for (double value : sample_doubles()) {
         const std::string expected = reference_trim_f(value);
         if (trim_f(value) != expected || fmt_num(value) != expected ||
+            fmt_eng(value, kKwh) != expected + " kWh" || fmt_pct(value) != expected + " %" ||
             fmt_money(value) != reference_fmt_money(value)) {
             ADD_FAILURE() << std::hexfloat << value << ": trim_f " << trim_f(value) << ", fmt_num "
-                          << fmt_num(value) << ", fmt_money " << fmt_money(value) << ", printf "
+                          << fmt_num(value) << ", fmt_eng " << fmt_eng(value, kKwh) << ", fmt_pct "
+                          << fmt_pct(value) << ", fmt_money " << fmt_money(value) << ", printf "
                           << expected << " / " << reference_fmt_money(value);
             if (++failures == 10) return;
         }

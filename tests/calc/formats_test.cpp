@@ -91,6 +91,10 @@ TEST(FmtEng, AppendsOneSpaceAndTheUnit) {
     EXPECT_EQ("inf Watts(W)", fmt_eng(kInf, kWatts));
     EXPECT_EQ("-inf Watts(W)", fmt_eng(-kInf, kWatts));
     EXPECT_EQ("3 ", fmt_eng(3, ""));
+    // Longest number and a long unit together.
+    const std::string unit(200, 'u');
+    EXPECT_EQ(trim_f(-std::numeric_limits<double>::max()) + " " + unit,
+              fmt_eng(-std::numeric_limits<double>::max(), unit));
 }
 
 TEST(FmtMoney, TwoDecimalsTiesToEven) {
