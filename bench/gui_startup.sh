@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Start-up cost of the desktop window against the floor of Qt 6 Widgets itself
-# (one window, one label), both under Xvfb: the time from starting the process
-# to its window being mapped, and the resident memory 2 s after that. Median of
-# RUNS runs each, taken in turns; the target is at most 1.3 times the floor.
+# (one window, one label sized to its text), both under Xvfb: the time from
+# starting the process to its window being mapped, and the resident memory 2 s
+# after that. Median of RUNS runs each, taken in turns; the target is at most
+# 1.3 times the floor. A second floor, the label at the window's 1024x768,
+# is shown for comparison: it maps before laying out any text (so before the
+# fonts are loaded) and holds a window-sized backing store.
 # usage: bench/gui_startup.sh [TESSIVO_BIN] [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,15 +39,16 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 unset WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_SESSION_TYPE
 
-measure() {  # title program -> "ms kib"
-  "$floor_build/map_watch" "$1" 2 "$2"
+measure() {  # title program [args] -> "ms kib"
+  "$floor_build/map_watch" "$1" 2 "${@:2}"
 }
 
-# One start of each first, so that both find the libraries in the page cache.
+# One start of each first, so that all find the libraries in the page cache.
 measure 'Qt floor' "$floor_build/qt_floor" >/dev/null
 measure Tessivo "$bin" >/dev/null
 for i in $(seq "$runs"); do
   measure 'Qt floor' "$floor_build/qt_floor" >>"$work/floor"
+  measure 'Qt floor' "$floor_build/qt_floor" --window-size >>"$work/floor_sized"
   measure Tessivo "$bin" >>"$work/tessivo"
 done
 
@@ -52,12 +56,16 @@ median() {  # column file
   sort -n -k"$1","$1" "$2" | awk -v col="$1" '{ v[NR] = $col } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 floor_ms=$(median 1 "$work/floor") floor_kib=$(median 2 "$work/floor")
+sized_ms=$(median 1 "$work/floor_sized") sized_kib=$(median 2 "$work/floor_sized")
 app_ms=$(median 1 "$work/tessivo") app_kib=$(median 2 "$work/tessivo")
 
-awk -v fm="$floor_ms" -v fk="$floor_kib" -v am="$app_ms" -v ak="$app_kib" -v runs="$runs" 'BEGIN {
+awk -v fm="$floor_ms" -v fk="$floor_kib" -v sm="$sized_ms" -v sk="$sized_kib" \
+    -v am="$app_ms" -v ak="$app_kib" -v runs="$runs" 'BEGIN {
   printf "GUI start-up under Xvfb, median of %d runs each\n", runs
-  printf "%-10s %20s %22s\n", "", "start to mapped (ms)", "resident after 2 s (MiB)"
-  printf "%-10s %20.1f %22.1f\n", "Qt floor", fm, fk / 1024
-  printf "%-10s %20.1f %22.1f\n", "tessivo", am, ak / 1024
-  printf "%-10s %20.2f %22.2f   (target: at most 1.30)\n", "ratio", am / fm, ak / fk
+  printf "%-24s %20s %26s\n", "", "start to mapped (ms)", "resident after 2 s (MiB)"
+  printf "%-24s %20.1f %26.1f\n", "Qt floor", fm, fk / 1024
+  printf "%-24s %20.1f %26.1f\n", "Qt floor at 1024x768", sm, sk / 1024
+  printf "%-24s %20.1f %26.1f\n", "tessivo", am, ak / 1024
+  printf "%-24s %20.2f %26.2f   (target: at most 1.30)\n", "tessivo / Qt floor", am / fm, ak / fk
+  printf "%-24s %20.2f %26.2f\n", "tessivo / floor 1024x768", am / sm, ak / sk
 }'

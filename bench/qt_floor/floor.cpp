@@ -1,13 +1,21 @@
-// The least a Qt 6 Widgets program does to show a window: one label at the
-// window's size. The floor that the desktop window's start-up is set against.
+// The least a Qt 6 Widgets program does to show a text: one label in its own
+// window, sized to the text. The floor that the desktop window's start-up is
+// set against: it pays for the toolkit, the platform plugin and the fonts, and
+// for nothing of its own.
+// With --window-size the label is instead given the desktop window's size;
+// it then shows before it has laid out its text, so the fonts are paid for
+// after the window is mapped.
 #include <QApplication>
 #include <QLabel>
+#include <cstring>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    const bool window_size = argc > 1 && std::strcmp(argv[1], "--window-size") == 0;
+    int qt_argc = 1;
+    QApplication app(qt_argc, argv);
     QLabel label(QStringLiteral("Tessivo"));
     label.setWindowTitle(QStringLiteral("Qt floor"));
-    label.resize(1024, 768);
+    if (window_size) label.resize(1024, 768);
     label.show();
     return app.exec();
 }

@@ -20,8 +20,9 @@ std::string env(const char* name) {
 
 std::string quoted(const std::string& text) { return '"' + text + '"'; }
 
-// libxcb is what Qt's own X11 plugin talks through; it is loaded only for this
-// check, so the program does not link against X11 itself.
+// libxcb is what Qt's own X11 plugin talks through. It is loaded here rather
+// than linked, so the program has no X11 dependency of its own; it stays
+// loaded, because Qt's plugin loads it again right after.
 bool x_display_reachable(const std::string& display) {
     void* xcb = ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
     if (!xcb) return false;
@@ -37,7 +38,6 @@ bool x_display_reachable(const std::string& display) {
         reachable = connection && has_error(connection) == 0;
         if (connection) disconnect(connection);
     }
-    ::dlclose(xcb);
     return reachable;
 }
 

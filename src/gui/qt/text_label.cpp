@@ -63,7 +63,7 @@ TextLabel::TextLabel(const QString& content, int pixel_size, QWidget* parent) : 
     QFont font = this->font();
     font.setPixelSize(pixel_size);
     setFont(font);
-    if (xs_.empty() || measured_font_ != this->font()) measure();
+    if (!shaped_ || measured_font_ != this->font()) measure();
 }
 
 TextLabel::~TextLabel() = default;
@@ -91,8 +91,10 @@ void TextLabel::set_vertical_alignment(Qt::Alignment alignment) {
 void TextLabel::set_selectable(bool selectable) {
     selectable_ = selectable;
     setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
-    if (selectable) setCursor(Qt::IBeamCursor);
-    else unsetCursor();
+    if (selectable)
+        setCursor(Qt::IBeamCursor);
+    else
+        unsetCursor();
     anchor_ = cursor_ = 0;
     update();
 }
@@ -104,13 +106,17 @@ void TextLabel::select(int start, int length) {
     update();
 }
 
-QString TextLabel::selected_text() const { return content_.mid(selection_start(), selection_end() - selection_start()); }
+QString TextLabel::selected_text() const {
+    return content_.mid(selection_start(), selection_end() - selection_start());
+}
 
 void TextLabel::measure() {
     measured_font_ = font();
+    xs_.clear();
     const int size = static_cast<int>(content_.size());
 
-    // One unbroken line, shaped as a whole, gives every position's x.
+    // One unbroken line, shaped as a whole: the pieces' widths add up to what
+    // a line of them takes.
     QString shown = content_;
     shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
     shaped_ = std::make_unique<QTextLayout>(shown, font());
@@ -121,26 +127,39 @@ void TextLabel::measure() {
     QTextLine line = shaped_->createLine();
     if (line.isValid()) line.setLineWidth(std::numeric_limits<int>::max() / 4);
     shaped_->endLayout();
-    xs_.assign(static_cast<std::size_t>(size) + 1, 0.0);
-    if (line.isValid())
-        for (int i = 0; i <= size; ++i) xs_[static_cast<std::size_t>(i)] = line.cursorToX(i);
+    auto x = [&](int position) { return line.isValid() ? line.cursorToX(position) : 0.0; };
 
     segments_.clear();
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, content_);
     int start = 0;
+    qreal start_x = 0;
     while (start < size) {
         breaks.setPosition(start);
         int end = breaks.toNextBoundary();
         if (end < 0 || end > size) end = size;
         int ink_end = end;
         while (ink_end > start && content_.at(ink_end - 1).isSpace()) --ink_end;
-        segments_.push_back({start, end - start, x_of(end) - x_of(start), x_of(end) - x_of(ink_end),
+        const qreal end_x = x(end);
+        segments_.push_back({start, end - start, end_x - start_x, ink_end == end ? 0.0 : end_x - x(ink_end),
                              content_.at(end - 1) == QLatin1Char('\n')});
         start = end;
+        start_x = end_x;
     }
 }
 
-std::vector<TextLabel::Line> TextLabel::lines_at(qreal width) const {
+qreal TextLabel::x_of(int position) const {
+    if (xs_.empty()) {
+        const int size = static_cast<int>(content_.size());
+        xs_.assign(static_cast<std::size_t>(size) + 1, 0.0);
+        if (shaped_->lineCount() > 0) {
+            const QTextLine line = shaped_->lineAt(0);
+            for (int i = 0; i <= size; ++i) xs_[static_cast<std::size_t>(i)] = line.cursorToX(i);
+        }
+    }
+    return xs_[static_cast<std::size_t>(position)];
+}
+
+std::vector<TextLabel::Line> TextLabel::break_lines(qreal width, std::vector<qreal>* ink_widths) const {
     std::vector<Line> lines;
     std::size_t i = 0;
     while (i < segments_.size()) {
@@ -156,19 +175,22 @@ std::vector<TextLabel::Line> TextLabel::lines_at(qreal width) const {
         } while (j < segments_.size());
         const Segment& last = segments_[j - 1];
         lines.push_back({segments_[i].start, last.start + last.length - segments_[i].start});
+        if (ink_widths) ink_widths->push_back(used - last.trailing);
         i = j;
     }
-    if (lines.empty() || segments_.back().ends_paragraph) lines.push_back({static_cast<int>(content_.size()), 0});
+    if (lines.empty() || segments_.back().ends_paragraph) {
+        lines.push_back({static_cast<int>(content_.size()), 0});
+        if (ink_widths) ink_widths->push_back(0);
+    }
     return lines;
 }
 
+std::vector<TextLabel::Line> TextLabel::lines_at(qreal width) const { return break_lines(width, nullptr); }
+
 QSize TextLabel::sizeHint() const {
-    qreal widest = 0;
-    for (const Line& line : lines_at(std::numeric_limits<qreal>::max())) {
-        int ink_end = line.start + line.length;
-        while (ink_end > line.start && content_.at(ink_end - 1).isSpace()) --ink_end;
-        widest = std::max(widest, x_of(ink_end) - x_of(line.start));
-    }
+    std::vector<qreal> widths;
+    break_lines(std::numeric_limits<qreal>::max(), &widths);
+    const qreal widest = *std::max_element(widths.begin(), widths.end());
     const QMargins margins = contentsMargins();
     const int width = static_cast<int>(std::ceil(widest - kFitSlack)) + margins.left() + margins.right();
     return {width, heightForWidth(width)};

@@ -71,7 +71,11 @@ private:
     };
 
     void measure();
-    qreal x_of(int position) const { return xs_[static_cast<std::size_t>(position)]; }
+    // The lines at `width`, and the width each one's ink takes.
+    std::vector<Line> break_lines(qreal width, std::vector<qreal>* ink_widths) const;
+    // x of a cursor position in the unbroken text; for selecting, so worked
+    // out only once someone selects.
+    qreal x_of(int position) const;
     qreal top_of_text() const;  // the first line's top, after vertical alignment
     int position_at(QPoint point) const;
     void copy_to(QClipboard::Mode mode) const;
@@ -80,8 +84,8 @@ private:
 
     QString content_;
     std::vector<Segment> segments_;
-    std::vector<qreal> xs_;  // x of every cursor position in the unbroken text
-    std::unique_ptr<QTextLayout> shaped_;  // the unbroken text, for valid cursor positions
+    mutable std::vector<qreal> xs_;        // x of every cursor position, once asked for
+    std::unique_ptr<QTextLayout> shaped_;  // the unbroken text, shaped once
     QFont measured_font_;
     Qt::Alignment vertical_ = Qt::AlignTop;
     bool selectable_ = false;

@@ -16,7 +16,7 @@
 namespace tessivo::gui::qt {
 namespace {
 
-const char* const kDisplayVariables[] = {"QT_QPA_PLATFORM", "DISPLAY",        "WAYLAND_DISPLAY",
+const char* const kDisplayVariables[] = {"QT_QPA_PLATFORM", "DISPLAY",         "WAYLAND_DISPLAY",
                                          "WAYLAND_SOCKET",  "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"};
 
 // Sets exactly the given display variables for one test, and puts the
@@ -146,9 +146,13 @@ TEST(NoWindow, BinaryExitsWithOneLineAndStatusOne) {
     const std::vector<NoWindowCase> cases{
         {"no display", {}, {}, "no display: neither WAYLAND_DISPLAY nor DISPLAY is set"},
         {"X server gone", {"DISPLAY=" + display}, {}, x_unreachable(display)},
-        {"Qt options are not the program's", {}, {"-platform", "offscreen"},
+        {"Qt options are not the program's",
+         {},
+         {"-platform", "offscreen"},
          "no display: neither WAYLAND_DISPLAY nor DISPLAY is set"},
-        {"no such platform plugin", {"QT_QPA_PLATFORM=no-such-plugin"}, {},
+        {"no such platform plugin",
+         {"QT_QPA_PLATFORM=no-such-plugin"},
+         {},
          "no Qt platform plugin could be started (QT_QPA_PLATFORM=no-such-plugin)"},
     };
     for (const NoWindowCase& c : cases) {
