@@ -134,7 +134,8 @@ void lay_out(QWidget& widget) {
         layout->activate();
         layout->setGeometry(widget.rect());
     }
-    for (QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) lay_out(*child);
+    for (QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide))) lay_out(*child);
 }
 
 }  // namespace

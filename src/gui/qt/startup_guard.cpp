@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -16,6 +17,12 @@ struct HeldMessage {
     int line;
     QString text;
 };
+
+// Qt may start threads of its own while it starts up, and they may log too.
+std::mutex& held_lock() {
+    static std::mutex lock;
+    return lock;
+}
 
 std::vector<HeldMessage>& held() {
     static std::vector<HeldMessage> messages;
@@ -40,6 +47,7 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
         // Qt would abort right after this handler returns.
         std::_Exit(1);
     }
+    const std::lock_guard lock(held_lock());
     held().push_back({type, context.category ? context.category : "", context.file ? context.file : "",
                       context.function ? context.function : "", context.line, text});
 }
@@ -50,7 +58,12 @@ StartupGuard::StartupGuard() : previous_(qInstallMessageHandler(hold)) {}
 
 StartupGuard::~StartupGuard() {
     qInstallMessageHandler(previous_);
-    for (const HeldMessage& message : held()) {
+    std::vector<HeldMessage> messages;
+    {
+        const std::lock_guard lock(held_lock());
+        messages.swap(held());
+    }
+    for (const HeldMessage& message : messages) {
         QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
                                    message.category.c_str());
         if (previous_)
@@ -58,7 +71,6 @@ StartupGuard::~StartupGuard() {
         else
             qt_message_output(message.type, context, message.text);
     }
-    held().clear();
 }
 
 }  // namespace tessivo::gui::qt
