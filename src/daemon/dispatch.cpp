@@ -51,7 +51,7 @@ json::Object handle_request(std::string_view text) {
 bool answer_line(std::string_view line, std::string& out) {
     const std::string_view text = trim_unicode_space(line);
     if (text.empty()) return false;
-    json::write(json::Value(handle_request(text)), out);
+    json::write(handle_request(text), out);
     out.push_back('\n');
     return true;
 }

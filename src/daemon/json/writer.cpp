@@ -1,5 +1,6 @@
 #include "daemon/json/writer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -38,102 +39,153 @@ bool word_needs_escape(std::uint64_t word) {
     return (below_space | has_zero_byte(word ^ (kOnes * '"')) | has_zero_byte(word ^ (kOnes * '\\'))) != 0;
 }
 
-// Length of the longest start of `text` that is copied unchanged; texts are
-// mostly plain, so eight bytes are checked at a time.
-std::size_t clean_prefix(std::string_view text) {
-    std::size_t i = 0;
-    for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
-        std::memcpy(&word, text.data() + i, 8);
-        if (word_needs_escape(word)) break;
-    }
-    while (i < text.size() && kEscape[static_cast<unsigned char>(text[i])] == 0) ++i;
-    return i;
-}
+// Writes straight into the tail of the output string: it is grown ahead of
+// each piece by a bound on that piece, and cut to the written length at the end.
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out), start_(out.size()), p_(out.data() + start_), end_(p_) {}
+    ~Writer() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
 
-template <typename Number>
-void write_number(Number n, std::string& out) {
-    char buffer[24];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
-    out.append(buffer, result.ptr);
-}
-
-void write_double(double d, std::string& out) {
-    if (!std::isfinite(d)) {
-        out += "null";  // JSON has no spelling for them; the reader never makes them
-        return;
+    void value(const Value& value) {
+        const auto& data = value.data;
+        switch (data.index()) {
+            case 0: literal("null"); break;
+            case 1: literal(*std::get_if<bool>(&data) ? std::string_view("true") : std::string_view("false")); break;
+            case 2: integer(*std::get_if<std::uint64_t>(&data)); break;
+            case 3: {
+                const std::int64_t i = *std::get_if<std::int64_t>(&data);
+                // A signed zero comes only from "-0"; "0" would read back unsigned.
+                if (i == 0) literal("-");
+                integer(i);
+                break;
+            }
+            case 4: real(*std::get_if<double>(&data)); break;
+            case 5: string(*std::get_if<std::string>(&data)); break;
+            case 6: array(*std::get_if<Array>(&data)); break;
+            case 7: object(*std::get_if<Object>(&data)); break;
+        }
     }
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
-    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    out += text;
-    // Keeps the kind: "1.0" reads back as a double, "1" would read back as u64.
-    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
-}
 
-void write_array(const Array& items, std::string& out) {
-    out += '[';
-    bool first = true;
-    for (const Value& item : items) {
-        if (!first) out += ',';
-        first = false;
-        write(item, out);
+    void object(const Object& object) {
+        byte('{');
+        bool first = true;
+        for (const auto& [key, member] : object) {
+            if (!first) byte(',');
+            first = false;
+            string(key);
+            byte(':');
+            value(member);
+        }
+        byte('}');
     }
-    out += ']';
-}
 
-void write_object(const Object& object, std::string& out) {
-    out += '{';
-    bool first = true;
-    for (const auto& [key, value] : object) {
-        if (!first) out += ',';
-        first = false;
-        write_string(key, out);
-        out += ':';
-        write(value, out);
+    void string(std::string_view text) {
+        // Room for the text unescaped and its quotes; an escape asks for more.
+        room(text.size() + 2);
+        *p_++ = '"';
+        const char* s = text.data();
+        const char* const end = s + text.size();
+        for (;;) {
+            std::uint64_t word;
+            while (end - s >= 8) {
+                std::memcpy(&word, s, 8);
+                if (word_needs_escape(word)) break;
+                std::memcpy(p_, &word, 8);
+                s += 8;
+                p_ += 8;
+            }
+            while (s != end && kEscape[static_cast<unsigned char>(*s)] == 0) *p_++ = *s++;
+            if (s == end) break;
+            const auto c = static_cast<unsigned char>(*s++);
+            escape(c, static_cast<std::size_t>(end - s));
+        }
+        *p_++ = '"';
     }
-    out += '}';
-}
+
+private:
+    std::string& out_;
+    std::size_t start_;  // where this writer's text begins
+    char* p_;    // next byte to write
+    char* end_;  // end of the room made so far
+
+    void room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - p_) < n) grow(n);
+    }
+
+    void grow(std::size_t n) {
+        const auto used = static_cast<std::size_t>(p_ - out_.data());
+        // A reply is a few hundred bytes: one step usually holds all of it; a
+        // long text doubles what this writer has written, so it stays linear.
+        out_.resize(used + std::max(n + 256, used - start_));
+        p_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+
+    void byte(char c) {
+        room(1);
+        *p_++ = c;
+    }
+
+    void literal(std::string_view text) {
+        room(text.size());
+        std::memcpy(p_, text.data(), text.size());
+        p_ += text.size();
+    }
+
+    // `rest` bytes of the text follow the escaped one.
+    void escape(unsigned char c, std::size_t rest) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        room(6 + rest + 1);
+        const char letter = kEscape[c];
+        const char sequence[6] = {'\\', letter, '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        const std::size_t length = letter == 'u' ? 6 : 2;
+        std::memcpy(p_, sequence, length);
+        p_ += length;
+    }
+
+    template <typename Integer>
+    void integer(Integer n) {
+        room(24);
+        p_ = std::to_chars(p_, p_ + 24, n).ptr;
+    }
+
+    void real(double d) {
+        if (!std::isfinite(d)) {
+            literal("null");  // JSON has no spelling for them; the reader never makes them
+            return;
+        }
+        room(32 + 2);
+        char* start = p_;
+        p_ = std::to_chars(p_, p_ + 32, d).ptr;
+        // Keeps the kind: "1.0" reads back as a double, "1" would read back as u64.
+        if (std::string_view(start, static_cast<std::size_t>(p_ - start)).find_first_of(".e") ==
+            std::string_view::npos) {
+            *p_++ = '.';
+            *p_++ = '0';
+        }
+    }
+
+    void array(const Array& items) {
+        byte('[');
+        bool first = true;
+        for (const Value& item : items) {
+            if (!first) byte(',');
+            first = false;
+            value(item);
+        }
+        byte(']');
+    }
+};
 
 }  // namespace
 
-void write_string(std::string_view text, std::string& out) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (;;) {
-        const std::size_t clean = clean_prefix(text);
-        out.append(text.data(), clean);
-        if (clean == text.size()) break;
-        const auto c = static_cast<unsigned char>(text[clean]);
-        const char escape = kEscape[c];
-        char sequence[6] = {'\\', escape, '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-        out.append(sequence, escape == 'u' ? 6 : 2);
-        text.remove_prefix(clean + 1);
-    }
-    out.push_back('"');
-}
+void write_string(std::string_view text, std::string& out) { Writer(out).string(text); }
 
-void write(const Value& value, std::string& out) {
-    const auto& data = value.data;
-    if (std::holds_alternative<std::nullptr_t>(data)) {
-        out += "null";
-    } else if (auto b = std::get_if<bool>(&data)) {
-        out += *b ? "true" : "false";
-    } else if (auto u = std::get_if<std::uint64_t>(&data)) {
-        write_number(*u, out);
-    } else if (auto i = std::get_if<std::int64_t>(&data)) {
-        // A signed zero comes only from "-0"; "0" would read back unsigned.
-        if (*i == 0) out += '-';
-        write_number(*i, out);
-    } else if (auto d = std::get_if<double>(&data)) {
-        write_double(*d, out);
-    } else if (auto s = std::get_if<std::string>(&data)) {
-        write_string(*s, out);
-    } else if (auto a = std::get_if<Array>(&data)) {
-        write_array(*a, out);
-    } else if (auto o = std::get_if<Object>(&data)) {
-        write_object(*o, out);
-    }
-}
+void write(const Value& value, std::string& out) { Writer(out).value(value); }
+
+void write(const Object& object, std::string& out) { Writer(out).object(object); }
 
 std::string to_string(const Value& value) {
     std::string out;

@@ -10,6 +10,8 @@ namespace tessivo::json {
 // escaped (short forms where JSON has them, else lower-case \u00xx), everything
 // else as raw UTF-8.
 void write(const Value& value, std::string& out);
+// The same for an object, without wrapping it in a Value first.
+void write(const Object& object, std::string& out);
 void write_string(std::string_view text, std::string& out);
 std::string to_string(const Value& value);
 
