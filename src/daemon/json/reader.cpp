@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -67,8 +66,8 @@ void append_utf8(std::uint32_t cp, std::string& out) {
 // first error; the caller only propagates it.
 class Reader {
 public:
-    Reader(std::string_view text, std::vector<Object::Member>& members)
-        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), members_(members) {}
+    explicit Reader(std::string_view text)
+        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
 
     ParseResult parse_document() {
         Value value;
@@ -86,8 +85,7 @@ private:
     const char* begin_;
     const char* p_;
     const char* end_;
-    std::vector<Object::Member>& members_;  // members of the objects still open
-    int depth_ = 0;                          // arrays and objects open around the current position
+    int depth_ = 0;  // arrays and objects open around the current position
     ParseError error_{ParseErrorCode::EofWhileParsingValue, 0};
 
     bool at_end() const { return p_ == end_; }
@@ -171,30 +169,24 @@ private:
     }
 
     bool parse_object(Value& out) {
-        // Members collect on the shared stack, nested objects above their parent's,
-        // and move into an exactly sized object when it closes.
-        const std::size_t base = members_.size();
+        // Each object reads into its own vector, so every value is read in place
+        // and a request whose keys come in order keeps the vector as it is.
+        std::vector<Object::Member> members;
         skip_white_space();
         if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingObject);
         if (*p_ != '}') {
+            members.reserve(4);
             for (;;) {
                 if (*p_ != '"') return fail_here(ParseErrorCode::KeyMustBeAString);
                 ++p_;
-                const std::size_t index = members_.size();
-                if (!parse_string_body(members_.emplace_back().first)) return false;
+                Object::Member& member = members.emplace_back();
+                if (!parse_string_body(member.first)) return false;
                 skip_white_space();
                 if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingObject);
                 if (*p_ != ':') return fail_here(ParseErrorCode::ExpectedColon);
                 ++p_;
                 skip_white_space();
-                if (at_end() || (*p_ != '{' && *p_ != '[')) {
-                    // A scalar cannot grow the stack, so it is read in place.
-                    if (!parse_value(members_[index].second)) return false;
-                } else {
-                    Value value;  // not in place: a nested object may grow the stack
-                    if (!parse_value(value)) return false;
-                    members_[index].second = std::move(value);
-                }
+                if (!parse_value(member.second)) return false;
                 skip_white_space();
                 if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingObject);
                 if (*p_ == '}') break;
@@ -207,8 +199,7 @@ private:
         }
         ++p_;
         --depth_;
-        out.data = Object::take_members(std::span(members_).subspan(base));
-        members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(base), members_.end());
+        out.data = Object::from_members(std::move(members));
         return true;
     }
 
@@ -411,14 +402,6 @@ std::string ParseError::describe() const {
     return text;
 }
 
-ParseResult parse(std::string_view text) {
-    // Kept between calls so a small request allocates only what its value keeps.
-    thread_local std::vector<Object::Member> members;
-    members.clear();
-    ParseResult result = Reader(text, members).parse_document();
-    members.clear();
-    if (members.capacity() > 4096) members = {};  // give back what a huge request took
-    return result;
-}
+ParseResult parse(std::string_view text) { return Reader(text).parse_document(); }
 
 }  // namespace tessivo::json

@@ -3,12 +3,31 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <span>
+#include <tuple>
 
 namespace tessivo::json {
 
 namespace {
 
 constexpr std::size_t kLinearFindLimit = 8;
+
+// Byte order of keys, as std::string's operator<, inline: keys mostly differ
+// in their first byte, where a call to memcmp would cost more than the answer.
+bool key_less(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    }
+    return a.size() < b.size();
+}
+
+bool keys_ascending(std::span<const Object::Member> members) {
+    for (std::size_t i = 1; i < members.size(); ++i) {
+        if (!key_less(members[i - 1].first, members[i].first)) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -27,31 +46,36 @@ const Value* Object::find(std::string_view key) const {
     return &it->second;
 }
 
-void Object::set(std::string key, Value value) {
+void Object::set(std::string_view key, Value value) {
     // Replies are built in key order: then each member goes at the end.
-    if (members_.empty() || members_.back().first < key) {
-        members_.emplace_back(std::move(key), std::move(value));
+    if (members_.empty() || key_less(members_.back().first, key)) {
+        members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                              std::forward_as_tuple(std::move(value)));
         return;
     }
     auto it = std::lower_bound(members_.begin(), members_.end(), key,
-                               [](const Member& m, const std::string& k) { return m.first < k; });
+                               [](const Member& m, std::string_view k) { return key_less(m.first, k); });
     if (it != members_.end() && it->first == key) {
         it->second = std::move(value);
     } else {
-        members_.emplace(it, std::move(key), std::move(value));
+        members_.emplace(it, std::piecewise_construct, std::forward_as_tuple(key),
+                         std::forward_as_tuple(std::move(value)));
     }
 }
 
-Object Object::from_members(std::vector<Member> members) { return take_members(members); }
+Object Object::from_members(std::vector<Member> members) {
+    if (!keys_ascending(members)) return take_members(members);
+    Object object;
+    object.members_ = std::move(members);  // the usual request: adopted as it is
+    return object;
+}
 
 Object Object::take_members(std::span<Member> members) {
     Object object;
     const std::size_t n = members.size();
     object.members_.reserve(n);
-    auto key_less = [&](std::uint32_t a, std::uint32_t b) { return members[a].first < members[b].first; };
-    bool ascending = true;
-    for (std::size_t i = 1; i < n && ascending; ++i) ascending = members[i - 1].first < members[i].first;
-    if (ascending) {  // the usual small request: nothing to sort, nothing repeated
+    auto position_less = [&](std::uint32_t a, std::uint32_t b) { return key_less(members[a].first, members[b].first); };
+    if (keys_ascending(members)) {  // the usual small request: nothing to sort, nothing repeated
         for (Member& member : members) object.members_.push_back(std::move(member));
         return object;
     }
@@ -69,11 +93,11 @@ Object Object::take_members(std::span<Member> members) {
         for (std::size_t i = 1; i < n; ++i) {
             std::uint32_t moving = order[i];
             std::size_t j = i;
-            for (; j > 0 && key_less(moving, order[j - 1]); --j) order[j] = order[j - 1];
+            for (; j > 0 && position_less(moving, order[j - 1]); --j) order[j] = order[j - 1];
             order[j] = moving;
         }
     } else {
-        std::stable_sort(order, order + n, key_less);
+        std::stable_sort(order, order + n, position_less);
     }
     for (std::size_t k = 0; k < n; ++k) {
         if (k + 1 < n && members[order[k + 1]].first == members[order[k]].first) continue;

@@ -20,10 +20,11 @@ public:
 
     const Value* find(std::string_view key) const;
     // Inserts the member, or replaces the value of an existing key.
-    void set(std::string key, Value value);
+    void set(std::string_view key, Value value);
     // Builds an object from members in the order they were read; of repeated
     // keys the later member wins. One sort instead of one insertion per member,
-    // so a huge object costs n log n.
+    // so a huge object costs n log n; members already in key order are kept
+    // where they are.
     static Object from_members(std::vector<Member> members);
     // The same, moving the members out of a caller's buffer into one exact allocation.
     static Object take_members(std::span<Member> members);
