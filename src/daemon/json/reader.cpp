@@ -334,6 +334,10 @@ private:
         if (frac_begin == frac_end && !has_exponent && read_integer(negative, int_begin, int_end, out)) return true;
 
         double value = 0;
+        if (read_short_decimal(negative, int_begin, int_end, frac_begin, frac_end, exponent, value)) {
+            out.data = value;
+            return true;
+        }
         auto [ptr, ec] = std::from_chars(start, p_, value);
         if (ec == std::errc::result_out_of_range) {
             if (decimal_magnitude(int_begin, int_end, frac_begin, frac_end, exponent) >= 0) {
@@ -372,6 +376,28 @@ private:
         if (magnitude > kMinMagnitude) return false;
         out.data = magnitude == kMinMagnitude ? std::numeric_limits<std::int64_t>::min()
                                               : -static_cast<std::int64_t>(magnitude);
+        return true;
+    }
+
+    // The usual short decimal without the general conversion: with at most 15
+    // digits the digits are an exact double, and so is a power of ten up to
+    // 1e22, so one multiplication or division rounds correctly, as from_chars
+    // does. False leaves the literal to from_chars.
+    static bool read_short_decimal(bool negative, const char* int_begin, const char* int_end,
+                                   const char* frac_begin, const char* frac_end, std::int64_t exponent,
+                                   double& out) {
+        static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if ((int_end - int_begin) + (frac_end - frac_begin) > 15) return false;
+        const std::int64_t scale = exponent - (frac_end - frac_begin);
+        if (scale < -22 || scale > 22) return false;
+        std::uint64_t digits = 0;
+        for (const char* d = int_begin; d != int_end; ++d) digits = digits * 10 + static_cast<std::uint64_t>(*d - '0');
+        for (const char* d = frac_begin; d != frac_end; ++d) digits = digits * 10 + static_cast<std::uint64_t>(*d - '0');
+        double value = static_cast<double>(digits);
+        value = scale < 0 ? value / kPowersOfTen[-scale] : value * kPowersOfTen[scale];
+        out = negative ? -value : value;
         return true;
     }
 

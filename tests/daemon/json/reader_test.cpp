@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -283,6 +286,35 @@ TEST(Reader, KeepsTheKindOfEachNumber) {
     EXPECT_EQ(outcome("-" + std::string(309, '9')), "number out of range at line 1 column 1");
     EXPECT_EQ(outcome(std::string(308, '9')), "ok 1e+308");  // largest decade that still fits
     EXPECT_EQ(outcome("0." + std::string(400, '0') + "1"), "ok 0.0");
+}
+
+// Decimals on both sides of the short-decimal path (15 digits, powers of ten up
+// to 1e22) read as the correctly rounded double, the same as from_chars.
+TEST(Reader, DecimalsReadAsTheNearestDouble) {
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = rng() % 4 == 0 ? "-" : "";
+        const int int_digits = 1 + static_cast<int>(rng() % 9);
+        const int frac_digits = static_cast<int>(rng() % 12);
+        text += static_cast<char>('1' + rng() % 9);
+        for (int d = 1; d < int_digits; ++d) text += static_cast<char>('0' + rng() % 10);
+        if (frac_digits > 0 || rng() % 2 == 0) {
+            text += '.';
+            for (int d = 0; d < std::max(frac_digits, 1); ++d) text += static_cast<char>('0' + rng() % 10);
+        }
+        if (rng() % 2 == 0) {
+            text += 'e';
+            text += std::to_string(static_cast<int>(rng() % 61) - 30);
+        }
+        if (text.find_first_of(".e") == std::string::npos) text += ".5";
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ParseResult result = parse(text);
+        ASSERT_TRUE(std::holds_alternative<Value>(result)) << text;
+        const double* read = std::get_if<double>(&std::get<Value>(result).data);
+        ASSERT_NE(read, nullptr) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
 }
 
 TEST(Reader, NestingOf127IsAcceptedAnd128Refused) {
