@@ -55,11 +55,15 @@ struct Value {
     Value(std::uint64_t u) : data(u) {}
     Value(std::int64_t i) : data(i) {}
     Value(double d) : data(d) {}
-    Value(std::string s) : data(std::move(s)) {}
-    Value(std::string_view s) : data(std::string(s)) {}
-    Value(const char* s) : data(std::string(s)) {}
-    Value(Array a) : data(std::move(a)) {}
-    Value(Object o) : data(std::move(o)) {}
+    // By reference, so a temporary moves once, straight into the value.
+    Value(std::string&& s) : data(std::move(s)) {}
+    Value(const std::string& s) : data(s) {}
+    Value(std::string_view s) : data(std::in_place_type<std::string>, s) {}
+    Value(const char* s) : data(std::in_place_type<std::string>, s) {}
+    Value(Array&& a) : data(std::move(a)) {}
+    Value(const Array& a) : data(a) {}
+    Value(Object&& o) : data(std::move(o)) {}
+    Value(const Object& o) : data(o) {}
 
     bool is_null() const { return std::holds_alternative<std::nullptr_t>(data); }
     bool is_number() const {
