@@ -4,7 +4,7 @@ namespace tessivo::daemon {
 
 json::Object error_reply(std::string_view message) {
     json::Object reply;
-    reply.set("error", json::Value(message));
+    reply.set("error", message);
     return reply;
 }
 

@@ -11,9 +11,9 @@ json::Object break_even(const json::Object& request) {
 
     json::Object reply;
     reply.reserve(3);
-    reply.set("revenue", json::Value(fmt_money(result.revenue)));
-    reply.set("tool", json::Value("break_even"));
-    reply.set("units", json::Value(fmt_num(result.units)));
+    reply.set("revenue", fmt_money(result.revenue));
+    reply.set("tool", "break_even");
+    reply.set("units", fmt_num(result.units));
     return reply;
 }
 

@@ -9,7 +9,7 @@ json::Object list(const json::Object&) {
     names.reserve(tool_catalogue.size());
     for (const ToolEntry& entry : tool_catalogue) names.emplace_back(entry.name);
     json::Object reply;
-    reply.set("tools", json::Value(std::move(names)));
+    reply.set("tools", std::move(names));
     return reply;
 }
 
@@ -25,9 +25,9 @@ json::Object help(const json::Object& request) {
     params.reserve(entry->inputs.size());
     for (const ToolInput& input : entry->inputs) params.emplace_back(input.name);
     json::Object reply;
-    reply.set("description", json::Value(entry->description));
-    reply.set("name", json::Value(name));
-    reply.set("params", json::Value(std::move(params)));
+    reply.set("description", entry->description);
+    reply.set("name", name);
+    reply.set("params", std::move(params));
     return reply;
 }
 

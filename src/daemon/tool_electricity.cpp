@@ -11,11 +11,11 @@ json::Object electricity(const json::Object& request) {
 
     json::Object reply;
     reply.reserve(5);
-    reply.set("daily_kwh", json::Value(fmt_eng(result.daily_kwh, kKwh)));
-    reply.set("monthly_cost", json::Value(fmt_money(result.monthly_cost)));
-    reply.set("monthly_kwh", json::Value(fmt_eng(result.monthly_kwh, kKwh)));
-    reply.set("tool", json::Value("electricity"));
-    reply.set("yearly_cost", json::Value(fmt_money(result.yearly_cost)));
+    reply.set("daily_kwh", fmt_eng(result.daily_kwh, kKwh));
+    reply.set("monthly_cost", fmt_money(result.monthly_cost));
+    reply.set("monthly_kwh", fmt_eng(result.monthly_kwh, kKwh));
+    reply.set("tool", "electricity");
+    reply.set("yearly_cost", fmt_money(result.yearly_cost));
     return reply;
 }
 

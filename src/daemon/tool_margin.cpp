@@ -10,10 +10,10 @@ json::Object margin(const json::Object& request) {
 
     json::Object reply;
     reply.reserve(4);
-    reply.set("margin", json::Value(fmt_pct(result.margin)));
-    reply.set("markup", json::Value(fmt_pct(result.markup)));
-    reply.set("profit", json::Value(fmt_num(result.profit)));
-    reply.set("tool", json::Value("margin"));
+    reply.set("margin", fmt_pct(result.margin));
+    reply.set("markup", fmt_pct(result.markup));
+    reply.set("profit", fmt_num(result.profit));
+    reply.set("tool", "margin");
     return reply;
 }
 

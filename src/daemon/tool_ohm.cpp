@@ -16,11 +16,11 @@ json::Object ohm(const json::Object& request) {
 
     json::Object reply;
     reply.reserve(5);
-    reply.set("current", json::Value(fmt_eng(values.current, kAmps)));
-    reply.set("power", json::Value(fmt_eng(values.power, kWatts)));
-    reply.set("resistance", json::Value(fmt_eng(values.resistance, kOhms)));
-    reply.set("tool", json::Value("ohm"));
-    reply.set("voltage", json::Value(fmt_eng(values.voltage, kVolts)));
+    reply.set("current", fmt_eng(values.current, kAmps));
+    reply.set("power", fmt_eng(values.power, kWatts));
+    reply.set("resistance", fmt_eng(values.resistance, kOhms));
+    reply.set("tool", "ohm");
+    reply.set("voltage", fmt_eng(values.voltage, kVolts));
     return reply;
 }
 

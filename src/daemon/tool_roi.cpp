@@ -10,9 +10,9 @@ json::Object roi(const json::Object& request) {
 
     json::Object reply;
     reply.reserve(3);
-    reply.set("profit", json::Value(fmt_num(result.profit)));
-    reply.set("roi", json::Value(fmt_pct(result.roi)));
-    reply.set("tool", json::Value("roi"));
+    reply.set("profit", fmt_num(result.profit));
+    reply.set("roi", fmt_pct(result.roi));
+    reply.set("tool", "roi");
     return reply;
 }
 

@@ -17,11 +17,11 @@ json::Object token_cost(const json::Object& request) {
 
     json::Object reply;
     reply.reserve(5);
-    reply.set("input_cost", json::Value(fmt_money(cost.input_cost)));
-    reply.set("model", json::Value(model_name(row)));
-    reply.set("output_cost", json::Value(fmt_money(cost.output_cost)));
-    reply.set("tool", json::Value("token_cost"));
-    reply.set("total_cost", json::Value(fmt_money(cost.total_cost)));
+    reply.set("input_cost", fmt_money(cost.input_cost));
+    reply.set("model", model_name(row));
+    reply.set("output_cost", fmt_money(cost.output_cost));
+    reply.set("tool", "token_cost");
+    reply.set("total_cost", fmt_money(cost.total_cost));
     return reply;
 }
 

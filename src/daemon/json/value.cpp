@@ -46,13 +46,11 @@ const Value* Object::find(std::string_view key) const {
     return &it->second;
 }
 
-void Object::set(std::string_view key, Value value) {
-    // Replies are built in key order: then each member goes at the end.
-    if (members_.empty() || key_less(members_.back().first, key)) {
-        members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
-                              std::forward_as_tuple(std::move(value)));
-        return;
-    }
+bool Object::appends(std::string_view key) const {
+    return members_.empty() || key_less(members_.back().first, key);
+}
+
+void Object::insert_or_assign(std::string_view key, Value value) {
     auto it = std::lower_bound(members_.begin(), members_.end(), key,
                                [](const Member& m, std::string_view k) { return key_less(m.first, k); });
     if (it != members_.end() && it->first == key) {

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -19,8 +20,11 @@ public:
     using Member = std::pair<std::string, Value>;
 
     const Value* find(std::string_view key) const;
-    // Inserts the member, or replaces the value of an existing key.
-    void set(std::string_view key, Value value);
+    // Inserts the member, or replaces the value of an existing key. The value
+    // is built in its place from `value` when the key comes after the last
+    // one, as when a reply is built in key order.
+    template <typename T>
+    void set(std::string_view key, T&& value);
     // Builds an object from members in the order they were read; of repeated
     // keys the later member wins. One sort instead of one insertion per member,
     // so a huge object costs n log n; members already in key order are kept
@@ -42,6 +46,9 @@ public:
 
 private:
     std::vector<Member> members_;
+
+    bool appends(std::string_view key) const;
+    void insert_or_assign(std::string_view key, Value value);
 };
 
 struct Value {
@@ -84,5 +91,15 @@ inline bool Object::empty() const { return members_.empty(); }
 inline Object::const_iterator Object::begin() const { return members_.begin(); }
 inline Object::const_iterator Object::end() const { return members_.end(); }
 inline void Object::reserve(std::size_t n) { members_.reserve(n); }
+
+template <typename T>
+void Object::set(std::string_view key, T&& value) {
+    if (appends(key)) {
+        members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                              std::forward_as_tuple(std::forward<T>(value)));
+    } else {
+        insert_or_assign(key, Value(std::forward<T>(value)));
+    }
+}
 
 }  // namespace tessivo::json
