@@ -1,8 +1,10 @@
 #include "daemon/json/reader.hpp"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -36,6 +38,25 @@ constexpr std::array<std::string_view, kParseErrorCodeCount> kMessages = {
 static_assert(static_cast<int>(ParseErrorCode::RecursionLimitExceeded) + 1 == kParseErrorCodeCount);
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A byte that a string copies as it is: not '"', '\\' or a control character.
+bool is_plain(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u != '"' && u != '\\' && u >= 0x20;
+}
+
+// How many of the eight bytes in `word`, first byte lowest, are plain before
+// the first that is not. The has-less-than and has-zero-byte tests can mark a
+// byte wrongly only above a byte marked rightly, so the lowest mark is exact.
+unsigned plain_prefix_length(std::uint64_t word) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const auto zero_bytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    const std::uint64_t marks =
+        ((word - kOnes * 0x20) & ~word & kHighs) | zero_bytes(word ^ (kOnes * '"')) | zero_bytes(word ^ (kOnes * '\\'));
+    return marks == 0 ? 8 : static_cast<unsigned>(std::countr_zero(marks)) / 8;
+}
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -101,7 +122,22 @@ private:
     }
 
     void skip_white_space() {
+        // Compact requests have none: one comparison tells.
+        if (p_ != end_ && static_cast<unsigned char>(*p_) > ' ') return;
         while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    // Past the bytes a string copies as they are, eight at a time while the
+    // text has eight left.
+    void skip_plain_run() {
+        while (end_ - p_ >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p_, 8);
+            const unsigned plain = plain_prefix_length(word);
+            p_ += plain;
+            if (plain < 8) return;
+        }
+        while (p_ != end_ && is_plain(*p_)) ++p_;
     }
 
     bool parse_value(Value& out) {
@@ -207,11 +243,7 @@ private:
     bool parse_string_body(std::string& out) {
         for (;;) {
             const char* run = p_;
-            while (p_ != end_) {
-                auto c = static_cast<unsigned char>(*p_);
-                if (c == '"' || c == '\\' || c < 0x20) break;
-                ++p_;
-            }
+            skip_plain_run();
             out.append(run, static_cast<std::size_t>(p_ - run));
             if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingString);
             char c = *p_;
