@@ -40,7 +40,7 @@ export XDG_RUNTIME_DIR=$work/runtime
 unset WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_SESSION_TYPE
 
 measure() {  # title program [args] -> "ms kib"
-  "$floor_build/map_watch" "$1" 2 "${@:2}"
+  "$floor_build/map_watch" "$1" 2 "${@:2}" || fail "no measure of $2 (Xvfb: $(cat "$work/xvfb.log"))"
 }
 
 # One start of each first, so that all find the libraries in the page cache.

@@ -13,9 +13,11 @@ constexpr int kBorder = 1;
 
 PaddedButton::PaddedButton(const QString& label, int padding, int pixel_size, QWidget* parent)
     : QPushButton(label, parent), padding_(padding) {
-    QFont font = this->font();
-    font.setPixelSize(pixel_size);
-    setFont(font);
+    if (font().pixelSize() != pixel_size) {
+        QFont font = this->font();
+        font.setPixelSize(pixel_size);
+        setFont(font);
+    }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -122,6 +122,9 @@ Qt::Alignment across_column(ui::Align horizontal) {
 }
 
 void set_text_size(QWidget& widget, int pixel_size) {
+    // The application's font already has the default size; leaving it
+    // inherited spares the widget a font of its own.
+    if (widget.font().pixelSize() == pixel_size) return;
     QFont font = widget.font();
     font.setPixelSize(pixel_size);
     widget.setFont(font);

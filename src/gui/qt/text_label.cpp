@@ -60,9 +60,11 @@ TextLabel::TextLabel(const QString& content, int pixel_size, QWidget* parent) : 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    QFont font = this->font();
-    font.setPixelSize(pixel_size);
-    setFont(font);
+    if (font().pixelSize() != pixel_size) {
+        QFont font = this->font();
+        font.setPixelSize(pixel_size);
+        setFont(font);
+    }
     if (!shaped_ || measured_font_ != this->font()) measure();
 }
 
