@@ -25,31 +25,11 @@
 #include "calc/roi.hpp"
 #include "calc/token_cost.hpp"
 #include "gui/qt/text_label.hpp"
-#include "gui/qt/theme.hpp"
 
 namespace {
 
 using tessivo::gui::qt::TextLabel;
 using tessivo::gui::qt::Window;
-
-class QtApplication : public ::testing::Environment {
-public:
-    void SetUp() override {
-        // Real widgets without a display, whatever the runner's environment says.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        tessivo::gui::qt::apply_theme(*app_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "gui_stress_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
 
 // The six calculators as the core holds them, fed from what the boxes hold.
 struct Cards {
