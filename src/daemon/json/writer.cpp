@@ -96,6 +96,11 @@ public:
                 s += 8;
                 p_ += 8;
             }
+            if (s == end) break;
+            if (end - s < 8 && plain_tail(text, s)) {
+                s = end;
+                break;
+            }
             while (s != end && kEscape[static_cast<unsigned char>(*s)] == 0) *p_++ = *s++;
             if (s == end) break;
             const auto c = static_cast<unsigned char>(*s++);
@@ -132,6 +137,32 @@ private:
         room(text.size());
         std::memcpy(p_, text.data(), text.size());
         p_ += text.size();
+    }
+
+    // Copies the last bytes of `text`, from `s` on (fewer than eight), as one
+    // word when none needs an escape. A text of eight bytes or more reloads its
+    // last eight: the bytes before `s` in that word were copied unchanged, so
+    // writing them again changes nothing.
+    bool plain_tail(std::string_view text, const char* s) {
+        const char* const end = text.data() + text.size();
+        const auto rest = static_cast<std::size_t>(end - s);
+        std::uint64_t word;
+        if (text.size() >= 8) {
+            std::memcpy(&word, end - 8, 8);
+            if (word_needs_escape(word)) return false;
+            std::memcpy(p_ - (8 - rest), &word, 8);
+        } else if (rest >= 4) {
+            std::uint32_t low, high;
+            std::memcpy(&low, s, 4);
+            std::memcpy(&high, end - 4, 4);
+            if (word_needs_escape(low | (std::uint64_t{high} << 32))) return false;
+            std::memcpy(p_, &low, 4);
+            std::memcpy(p_ + rest - 4, &high, 4);
+        } else {
+            return false;
+        }
+        p_ += rest;
+        return true;
     }
 
     // `rest` bytes of the text follow the escaped one.

@@ -41,6 +41,36 @@ TEST(Writer, EscapesQuoteAndBackslashAndLeavesTheRestRaw) {
     EXPECT_EQ(written_string("\"\"\n\n"), R"("\"\"\n\n")");
 }
 
+// Texts are copied a word at a time with the last word reloaded: an escape at
+// any place of a text of any length near the word size comes out right.
+TEST(Writer, EscapesAtEveryPlaceOfShortAndWordSizedTexts) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (char special : {'"', '\n', '\x01'}) {
+                std::string text;
+                std::string expected = "\"";
+                for (std::size_t i = 0; i < length; ++i) {
+                    const char c = i == at ? special : static_cast<char>('a' + i);
+                    text += c;
+                    if (c == '"') {
+                        expected += "\\\"";
+                    } else if (c == '\n') {
+                        expected += "\\n";
+                    } else if (c == '\x01') {
+                        expected += "\\u0001";
+                    } else {
+                        expected += c;
+                    }
+                }
+                expected += '"';
+                EXPECT_EQ(written_string(text), expected) << length << " " << at;
+                const std::string plain = text.substr(0, at);
+                EXPECT_EQ(written_string(plain), '"' + plain + '"');
+            }
+        }
+    }
+}
+
 TEST(Writer, WritesObjectsCompactInKeyByteOrder) {
     Object inner;
     inner.set("z", Value(Array{Value("x"), Value(nullptr), Value(true), Value(false)}));
