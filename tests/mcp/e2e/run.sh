@@ -21,5 +21,22 @@ fi
 mkdir -p "$work"
 cp "$here/package.json" "$here/package-lock.json" "$here/test.mjs" "$work/"
 cd "$work"
-npm ci --no-audit --no-fund --loglevel=error
+# The registry is the one thing here that can fail on its own: install once per
+# lock file, from the local cache where it can, and try again after a
+# network error rather than fail the test.
+stamp=node_modules/.installed-lock.json
+if ! cmp -s package-lock.json "$stamp" 2>/dev/null; then
+  for attempt in 1 2 3; do
+    if npm ci --no-audit --no-fund --loglevel=error --prefer-offline --fetch-retries=4; then
+      cp package-lock.json "$stamp"
+      break
+    fi
+    if [ "$attempt" -eq 3 ]; then
+      echo "npm ci failed three times" >&2
+      exit 1
+    fi
+    echo "npm ci failed (attempt $attempt); trying again" >&2
+    sleep $((attempt * 5))
+  done
+fi
 node test.mjs
