@@ -14,6 +14,7 @@ bin=${1:-$repo/build/default/tessivo}
 runs=${2:-9}
 
 fail() { echo "gui_startup: $*" >&2; exit 1; }
+source "$(dirname "$0")/../tests/support/xvfb.sh"
 [ -x "$bin" ] || fail "no tessivo binary at $bin (build it, or pass its path)"
 command -v Xvfb >/dev/null || fail "Xvfb is not installed"
 
@@ -30,11 +31,7 @@ floor_build=$repo/build/bench-qt-floor
 cmake -S "$here/qt_floor" -B "$floor_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$floor_build" -j8 >/dev/null
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 unset WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_SESSION_TYPE

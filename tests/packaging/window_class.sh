@@ -4,6 +4,7 @@
 # usage: window_class.sh TESSIVO_BIN DESKTOP_FILE
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../support/xvfb.sh"
 bin=$1 desktop=$2
 need Xvfb xdotool xprop
 
@@ -16,12 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd lets the server pick a free display, so parallel runs don't collide.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work"
 
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$bin" >"$work/app.log" 2>&1 &
 app_pid=$!

@@ -9,6 +9,7 @@ set -euo pipefail
 bin=$1 probe=$2 x11=$3 artefacts=$4
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../../support/xvfb.sh"
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (tools/deps installs it)"
 done
@@ -36,12 +37,7 @@ grep -qx 'tessivo: cannot open the window: no display: neither WAYLAND_DISPLAY n
   fail "unexpected message without a display: $(cat "$work/err")"
 echo "no display: $(cat "$work/err")"
 
-# -displayfd lets the server pick a free display number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work"
 
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
