@@ -1,13 +1,12 @@
 #include "daemon/json/reader.hpp"
 
 #include <array>
-#include <bit>
-#include <charconv>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 #include <utility>
 #include <vector>
+
+#include "daemon/json/number.hpp"
+#include "daemon/json/plain_bytes.hpp"
 
 namespace tessivo::json {
 
@@ -38,25 +37,6 @@ constexpr std::array<std::string_view, kParseErrorCodeCount> kMessages = {
 static_assert(static_cast<int>(ParseErrorCode::RecursionLimitExceeded) + 1 == kParseErrorCodeCount);
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// A byte that a string copies as it is: not '"', '\\' or a control character.
-bool is_plain(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u != '"' && u != '\\' && u >= 0x20;
-}
-
-// How many of the eight bytes in `word`, first byte lowest, are plain before
-// the first that is not. The has-less-than and has-zero-byte tests can mark a
-// byte wrongly only above a byte marked rightly, so the lowest mark is exact.
-unsigned plain_prefix_length(std::uint64_t word) {
-    static_assert(std::endian::native == std::endian::little);
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const auto zero_bytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-    const std::uint64_t marks =
-        ((word - kOnes * 0x20) & ~word & kHighs) | zero_bytes(word ^ (kOnes * '"')) | zero_bytes(word ^ (kOnes * '\\'));
-    return marks == 0 ? 8 : static_cast<unsigned>(std::countr_zero(marks)) / 8;
-}
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -125,19 +105,6 @@ private:
         // Compact requests have none: one comparison tells.
         if (p_ != end_ && static_cast<unsigned char>(*p_) > ' ') return;
         while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-    }
-
-    // Past the bytes a string copies as they are, eight at a time while the
-    // text has eight left.
-    void skip_plain_run() {
-        while (end_ - p_ >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p_, 8);
-            const unsigned plain = plain_prefix_length(word);
-            p_ += plain;
-            if (plain < 8) return;
-        }
-        while (p_ != end_ && is_plain(*p_)) ++p_;
     }
 
     bool parse_value(Value& out) {
@@ -243,7 +210,7 @@ private:
     bool parse_string_body(std::string& out) {
         for (;;) {
             const char* run = p_;
-            skip_plain_run();
+            p_ = skip_plain(p_, end_);
             out.append(run, static_cast<std::size_t>(p_ - run));
             if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingString);
             char c = *p_;
@@ -320,129 +287,19 @@ private:
     }
 
     bool parse_number(Value& out) {
-        const char* start = p_;
-        bool negative = *p_ == '-';
-        if (negative) ++p_;
-        if (at_end()) return fail_at_end(ParseErrorCode::InvalidNumber);
-        const char* int_begin = p_;
-        if (*p_ == '0') {
-            ++p_;
-            if (!at_end() && is_digit(*p_)) return fail_here(ParseErrorCode::InvalidNumber);
-        } else if (is_digit(*p_)) {
-            while (!at_end() && is_digit(*p_)) ++p_;
-        } else {
-            return fail_here(ParseErrorCode::InvalidNumber);
+        Number number;
+        NumberError error;
+        const char* after = read_number(p_, end_, number, error);
+        if (after == nullptr) {
+            return error.where == nullptr ? fail_at_end(error.code) : fail_at(error.where, error.code);
         }
-        const char* int_end = p_;
-
-        const char* frac_begin = p_;
-        const char* frac_end = p_;
-        if (!at_end() && *p_ == '.') {
-            ++p_;
-            if (!skip_digits()) return false;
-            frac_begin = int_end + 1;
-            frac_end = p_;
+        p_ = after;
+        switch (number.kind) {
+            case Number::Kind::Unsigned: out.data = number.unsigned_value; break;
+            case Number::Kind::Signed: out.data = number.signed_value; break;
+            case Number::Kind::Double: out.data = number.double_value; break;
         }
-
-        std::int64_t exponent = 0;
-        bool has_exponent = false;
-        if (!at_end() && (*p_ == 'e' || *p_ == 'E')) {
-            has_exponent = true;
-            ++p_;
-            bool exponent_negative = false;
-            if (!at_end() && (*p_ == '+' || *p_ == '-')) {
-                exponent_negative = *p_ == '-';
-                ++p_;
-            }
-            const char* digits = p_;
-            if (!skip_digits()) return false;
-            for (const char* d = digits; d != p_; ++d) {
-                // Saturates: only the order of magnitude matters beyond this.
-                if (exponent < 1'000'000'000) exponent = exponent * 10 + (*d - '0');
-            }
-            if (exponent_negative) exponent = -exponent;
-        }
-
-        if (frac_begin == frac_end && !has_exponent && read_integer(negative, int_begin, int_end, out)) return true;
-
-        double value = 0;
-        if (read_short_decimal(negative, int_begin, int_end, frac_begin, frac_end, exponent, value)) {
-            out.data = value;
-            return true;
-        }
-        auto [ptr, ec] = std::from_chars(start, p_, value);
-        if (ec == std::errc::result_out_of_range) {
-            if (decimal_magnitude(int_begin, int_end, frac_begin, frac_end, exponent) >= 0) {
-                return fail_at(start, ParseErrorCode::NumberOutOfRange);
-            }
-            value = negative ? -0.0 : 0.0;  // underflow: the nearest double is zero
-        } else if (ec != std::errc() || ptr != p_) {
-            return fail_at(start, ParseErrorCode::InvalidNumber);
-        }
-        out.data = value;
         return true;
-    }
-
-    // One or more digits.
-    bool skip_digits() {
-        if (at_end()) return fail_at_end(ParseErrorCode::InvalidNumber);
-        if (!is_digit(*p_)) return fail_here(ParseErrorCode::InvalidNumber);
-        while (!at_end() && is_digit(*p_)) ++p_;
-        return true;
-    }
-
-    // The integer as u64 or i64 when it fits; false sends it on as a double.
-    static bool read_integer(bool negative, const char* digits, const char* digits_end, Value& out) {
-        constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-        std::uint64_t magnitude = 0;
-        for (const char* d = digits; d != digits_end; ++d) {
-            auto digit = static_cast<std::uint64_t>(*d - '0');
-            if (magnitude > (kMax - digit) / 10) return false;
-            magnitude = magnitude * 10 + digit;
-        }
-        if (!negative) {
-            out.data = magnitude;
-            return true;
-        }
-        constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;
-        if (magnitude > kMinMagnitude) return false;
-        out.data = magnitude == kMinMagnitude ? std::numeric_limits<std::int64_t>::min()
-                                              : -static_cast<std::int64_t>(magnitude);
-        return true;
-    }
-
-    // The usual short decimal without the general conversion: with at most 15
-    // digits the digits are an exact double, and so is a power of ten up to
-    // 1e22, so one multiplication or division rounds correctly, as from_chars
-    // does. False leaves the literal to from_chars.
-    static bool read_short_decimal(bool negative, const char* int_begin, const char* int_end,
-                                   const char* frac_begin, const char* frac_end, std::int64_t exponent,
-                                   double& out) {
-        static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        if ((int_end - int_begin) + (frac_end - frac_begin) > 15) return false;
-        const std::int64_t scale = exponent - (frac_end - frac_begin);
-        if (scale < -22 || scale > 22) return false;
-        std::uint64_t digits = 0;
-        for (const char* d = int_begin; d != int_end; ++d) digits = digits * 10 + static_cast<std::uint64_t>(*d - '0');
-        for (const char* d = frac_begin; d != frac_end; ++d) digits = digits * 10 + static_cast<std::uint64_t>(*d - '0');
-        double value = static_cast<double>(digits);
-        value = scale < 0 ? value / kPowersOfTen[-scale] : value * kPowersOfTen[scale];
-        out = negative ? -value : value;
-        return true;
-    }
-
-    // Power of ten of the literal's leading significant digit. Only asked when
-    // the conversion left the range of a double, so the sign tells overflow from
-    // underflow with a margin of hundreds of decades.
-    static std::int64_t decimal_magnitude(const char* int_begin, const char* int_end, const char* frac_begin,
-                                          const char* frac_end, std::int64_t exponent) {
-        if (*int_begin != '0') return (int_end - int_begin - 1) + exponent;
-        for (const char* d = frac_begin; d != frac_end; ++d) {
-            if (*d != '0') return -(d - frac_begin + 1) + exponent;
-        }
-        return std::numeric_limits<std::int64_t>::min();  // zero
     }
 };
 

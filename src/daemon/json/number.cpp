@@ -1,0 +1,142 @@
+#include "daemon/json/number.hpp"
+
+#include <charconv>
+#include <limits>
+
+namespace tessivo::json {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The integer as u64 or i64 when it fits; false sends it on as a double.
+bool read_integer(bool negative, const char* digits, const char* digits_end, Number& out) {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t magnitude = 0;
+    for (const char* d = digits; d != digits_end; ++d) {
+        auto digit = static_cast<std::uint64_t>(*d - '0');
+        if (magnitude > (kMax - digit) / 10) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (!negative) {
+        out.kind = Number::Kind::Unsigned;
+        out.unsigned_value = magnitude;
+        return true;
+    }
+    constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;
+    if (magnitude > kMinMagnitude) return false;
+    out.kind = Number::Kind::Signed;
+    out.signed_value = magnitude == kMinMagnitude ? std::numeric_limits<std::int64_t>::min()
+                                                  : -static_cast<std::int64_t>(magnitude);
+    return true;
+}
+
+// The usual short decimal without the general conversion: with at most 15
+// digits the digits are an exact double, and so is a power of ten up to 1e22,
+// so one multiplication or division rounds correctly, as from_chars does.
+// False leaves the literal to from_chars.
+bool read_short_decimal(bool negative, const char* int_begin, const char* int_end, const char* frac_begin,
+                        const char* frac_end, std::int64_t exponent, double& out) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if ((int_end - int_begin) + (frac_end - frac_begin) > 15) return false;
+    const std::int64_t scale = exponent - (frac_end - frac_begin);
+    if (scale < -22 || scale > 22) return false;
+    std::uint64_t digits = 0;
+    for (const char* d = int_begin; d != int_end; ++d) digits = digits * 10 + static_cast<std::uint64_t>(*d - '0');
+    for (const char* d = frac_begin; d != frac_end; ++d) digits = digits * 10 + static_cast<std::uint64_t>(*d - '0');
+    double value = static_cast<double>(digits);
+    value = scale < 0 ? value / kPowersOfTen[-scale] : value * kPowersOfTen[scale];
+    out = negative ? -value : value;
+    return true;
+}
+
+// Power of ten of the literal's leading significant digit. Only asked when the
+// conversion left the range of a double, so the sign tells overflow from
+// underflow with a margin of hundreds of decades.
+std::int64_t decimal_magnitude(const char* int_begin, const char* int_end, const char* frac_begin,
+                               const char* frac_end, std::int64_t exponent) {
+    if (*int_begin != '0') return (int_end - int_begin - 1) + exponent;
+    for (const char* d = frac_begin; d != frac_end; ++d) {
+        if (*d != '0') return -(d - frac_begin + 1) + exponent;
+    }
+    return std::numeric_limits<std::int64_t>::min();  // zero
+}
+
+const char* fail(NumberError& error, ParseErrorCode code, const char* where) {
+    error = NumberError{code, where};
+    return nullptr;
+}
+
+// One or more digits from `p`; null, with the error, when there is none.
+const char* skip_digits(const char* p, const char* end, NumberError& error) {
+    if (p == end) return fail(error, ParseErrorCode::InvalidNumber, nullptr);
+    if (!is_digit(*p)) return fail(error, ParseErrorCode::InvalidNumber, p);
+    while (p != end && is_digit(*p)) ++p;
+    return p;
+}
+
+}  // namespace
+
+const char* read_number(const char* p, const char* end, Number& out, NumberError& error) {
+    const char* const start = p;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    if (p == end) return fail(error, ParseErrorCode::InvalidNumber, nullptr);
+    const char* const int_begin = p;
+    if (*p == '0') {
+        ++p;
+        if (p != end && is_digit(*p)) return fail(error, ParseErrorCode::InvalidNumber, p);
+    } else if (is_digit(*p)) {
+        while (p != end && is_digit(*p)) ++p;
+    } else {
+        return fail(error, ParseErrorCode::InvalidNumber, p);
+    }
+    const char* const int_end = p;
+
+    const char* frac_begin = p;
+    const char* frac_end = p;
+    if (p != end && *p == '.') {
+        if (!(p = skip_digits(p + 1, end, error))) return nullptr;
+        frac_begin = int_end + 1;
+        frac_end = p;
+    }
+
+    std::int64_t exponent = 0;
+    bool has_exponent = false;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        has_exponent = true;
+        ++p;
+        bool exponent_negative = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            exponent_negative = *p == '-';
+            ++p;
+        }
+        const char* const digits = p;
+        if (!(p = skip_digits(p, end, error))) return nullptr;
+        for (const char* d = digits; d != p; ++d) {
+            // Saturates: only the order of magnitude matters beyond this.
+            if (exponent < 1'000'000'000) exponent = exponent * 10 + (*d - '0');
+        }
+        if (exponent_negative) exponent = -exponent;
+    }
+
+    if (frac_begin == frac_end && !has_exponent && read_integer(negative, int_begin, int_end, out)) return p;
+
+    out.kind = Number::Kind::Double;
+    double& value = out.double_value;
+    if (read_short_decimal(negative, int_begin, int_end, frac_begin, frac_end, exponent, value)) return p;
+    auto [ptr, ec] = std::from_chars(start, p, value);
+    if (ec == std::errc::result_out_of_range) {
+        if (decimal_magnitude(int_begin, int_end, frac_begin, frac_end, exponent) >= 0) {
+            return fail(error, ParseErrorCode::NumberOutOfRange, start);
+        }
+        value = negative ? -0.0 : 0.0;  // underflow: the nearest double is zero
+    } else if (ec != std::errc() || ptr != p) {
+        return fail(error, ParseErrorCode::InvalidNumber, start);
+    }
+    return p;
+}
+
+}  // namespace tessivo::json
