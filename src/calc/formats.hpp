@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,14 @@ std::string fmt_eng(double value, std::string_view unit);
 std::string fmt_money(double value);
 // trim_f and " %".
 std::string fmt_pct(double value);
+
+// The same texts written at `first`, which has room for kMaxFormatted bytes
+// (and for fmt_eng the unit's bytes besides); each returns the end of its text.
+// For a reply built in one buffer.
+inline constexpr std::size_t kMaxFormatted = 320;
+char* fmt_num_to(char* first, double value);
+char* fmt_eng_to(char* first, double value, std::string_view unit);
+char* fmt_money_to(char* first, double value);
+char* fmt_pct_to(char* first, double value);
 
 }  // namespace tessivo

@@ -46,6 +46,11 @@ std::size_t trailing_space_length(std::string_view text) {
 }
 
 std::string_view trim_unicode_space(std::string_view text) {
+    // The usual line starts and ends with a visible ASCII character.
+    if (!text.empty() && byte_at(text, 0) > ' ' && byte_at(text, 0) < 0x80 && byte_at(text, text.size() - 1) > ' ' &&
+        byte_at(text, text.size() - 1) < 0x80) {
+        return text;
+    }
     while (std::size_t n = leading_space_length(text)) text.remove_prefix(n);
     while (std::size_t n = trailing_space_length(text)) text.remove_suffix(n);
     return text;

@@ -4,9 +4,8 @@
 #include <utility>
 
 #include "calc/unicode_space.hpp"
+#include "daemon/flat_request.hpp"
 #include "daemon/json/reader.hpp"
-#include "daemon/json/writer.hpp"
-#include "daemon/reply.hpp"
 #include "daemon/tools.hpp"
 
 namespace tessivo::daemon {
@@ -24,6 +23,16 @@ constexpr std::array<std::pair<std::string_view, Handler>, 8> kDispatch{{
     {"break_even", tools::break_even},
 }};
 
+constexpr std::string_view kMissingTool = "missing \"tool\" field";
+
+void dispatch(const Request& request, Reply& reply) {
+    const std::string_view* tool = request.text("tool");
+    if (tool == nullptr) return error_reply(kMissingTool, reply);
+    Handler handler = find_handler(*tool);
+    if (handler == nullptr) return unknown_tool_reply(*tool, reply);
+    handler(request, reply);
+}
+
 }  // namespace
 
 Handler find_handler(std::string_view tool) {
@@ -33,27 +42,40 @@ Handler find_handler(std::string_view tool) {
     return nullptr;
 }
 
-json::Object handle_request(std::string_view text) {
-    json::ParseResult parsed = json::parse(text);
-    if (const auto* error = std::get_if<json::ParseError>(&parsed)) {
-        return error_reply("invalid JSON: " + error->describe());
+void LineAnswerer::answer_request(std::string_view text, std::string& out) {
+    Reply reply(out);
+    if (read_flat_request(text, request_)) {
+        dispatch(request_, reply);
+    } else {
+        // Everything else goes to the general reader, which also words every
+        // error. The request views into the parsed value, alive until replied.
+        const json::ParseResult parsed = json::parse(text);
+        if (const auto* error = std::get_if<json::ParseError>(&parsed)) {
+            error_reply("invalid JSON: " + error->describe(), reply);
+        } else if (const json::Object* object = std::get<json::Value>(parsed).as_object()) {
+            request_.assign(*object);
+            dispatch(request_, reply);
+        } else {
+            error_reply(kMissingTool, reply);
+        }
     }
-    const json::Object* request = std::get<json::Value>(parsed).as_object();
-    const json::Value* tool = request ? request->find("tool") : nullptr;
-    const std::string* name = tool ? tool->as_string() : nullptr;
-    if (name == nullptr) return error_reply("missing \"tool\" field");
-
-    Handler handler = find_handler(*name);
-    if (handler == nullptr) return unknown_tool_reply(*name);
-    return handler(*request);
+    reply.close();
 }
 
-bool answer_line(std::string_view line, std::string& out) {
+bool LineAnswerer::answer_line(std::string_view line, std::string& out) {
     const std::string_view text = trim_unicode_space(line);
     if (text.empty()) return false;
-    json::write(handle_request(text), out);
+    answer_request(text, out);
     out.push_back('\n');
     return true;
 }
+
+std::string handle_request(std::string_view text) {
+    std::string out;
+    LineAnswerer().answer_request(text, out);
+    return out;
+}
+
+bool answer_line(std::string_view line, std::string& out) { return LineAnswerer().answer_line(line, out); }
 
 }  // namespace tessivo::daemon

@@ -2,20 +2,34 @@
 #include <string>
 #include <string_view>
 
-#include "daemon/json/value.hpp"
+#include "daemon/reply.hpp"
+#include "daemon/request.hpp"
 
 namespace tessivo::daemon {
 
-using Handler = json::Object (*)(const json::Object& request);
+using Handler = void (*)(const Request& request, Reply& reply);
 
 // The handler for a tool name matched byte for byte, or nullptr.
 Handler find_handler(std::string_view tool);
 
-// The reply to one request text (a whole JSON value, already trimmed).
-json::Object handle_request(std::string_view text);
+// Answers requests one after another. It keeps only storage between them,
+// never anything of a request.
+class LineAnswerer {
+public:
+    // Appends the reply object for one request text (already trimmed).
+    void answer_request(std::string_view text, std::string& out);
+    // Appends the reply line for one input line (without its line feed); a
+    // blank line appends nothing. Returns whether a reply was appended.
+    bool answer_line(std::string_view line, std::string& out);
 
-// Appends the reply line for one input line (without its line feed) to `out`;
-// a blank line appends nothing. Returns whether a reply was appended.
+private:
+    Request request_;
+};
+
+// The reply object's text for one request text (already trimmed).
+std::string handle_request(std::string_view text);
+
+// LineAnswerer::answer_line for a single line.
 bool answer_line(std::string_view line, std::string& out);
 
 }  // namespace tessivo::daemon

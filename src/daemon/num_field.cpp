@@ -2,10 +2,10 @@
 
 namespace tessivo::daemon {
 
-double num_field(const json::Object& request, std::string_view name, double fallback) {
-    const json::Value* member = request.find(name);
-    if (member == nullptr || !member->is_number()) return fallback;
-    return member->number();
+double num_field(const Request& request, std::string_view name, double fallback) {
+    const RequestMember* member = request.find(name);
+    if (member == nullptr || member->kind != RequestMember::Kind::Number) return fallback;
+    return member->number;
 }
 
 }  // namespace tessivo::daemon

@@ -26,13 +26,14 @@ void run() { run(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO); }
 void run(int in_fd, int out_fd, int err_fd) {
     for (std::string_view line : kBanner) write_all(err_fd, line);
 
-    serve_lines(in_fd, out_fd, err_fd, [err_fd](std::string_view line, std::string& out) {
+    LineAnswerer answerer;
+    serve_lines(in_fd, out_fd, err_fd, [err_fd, &answerer](std::string_view line, std::string& out) {
         // A line that is not UTF-8 ends the daemon, as a failed read does.
         if (!is_valid_utf8(line)) {
             report_stdin_error(err_fd, "stream did not contain valid UTF-8");
             return false;
         }
-        answer_line(line, out);
+        answerer.answer_line(line, out);
         return true;
     });
 }

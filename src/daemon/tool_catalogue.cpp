@@ -1,34 +1,38 @@
+#include <string>
+
 #include "daemon/catalogue.hpp"
-#include "daemon/tools.hpp"
+#include "daemon/json/writer.hpp"
 #include "daemon/reply.hpp"
+#include "daemon/tools.hpp"
 
 namespace tessivo::daemon::tools {
 
-json::Object list(const json::Object&) {
-    json::Array names;
-    names.reserve(tool_catalogue.size());
-    for (const ToolEntry& entry : tool_catalogue) names.emplace_back(entry.name);
-    json::Object reply;
-    reply.set("tools", std::move(names));
-    return reply;
+void list(const Request&, Reply& reply) {
+    // The catalogue is constant, so the array is written once.
+    static const std::string names = [] {
+        std::string array = "[";
+        for (const ToolEntry& entry : tool_catalogue) {
+            if (array.size() > 1) array += ',';
+            json::write_string(entry.name, array);
+        }
+        return array + "]";
+    }();
+    reply.add_written("tools", names);
 }
 
-json::Object help(const json::Object& request) {
-    std::string_view name;
-    if (const json::Value* member = request.find("name")) {
-        if (const std::string* text = member->as_string()) name = *text;
-    }
+void help(const Request& request, Reply& reply) {
+    const std::string_view* requested = request.text("name");
+    const std::string_view name = requested != nullptr ? *requested : std::string_view();
     const ToolEntry* entry = find_tool(name);
-    if (entry == nullptr) return unknown_tool_reply(name);
-
-    json::Array params;
-    params.reserve(entry->inputs.size());
-    for (const ToolInput& input : entry->inputs) params.emplace_back(input.name);
-    json::Object reply;
-    reply.set("description", entry->description);
-    reply.set("name", name);
-    reply.set("params", std::move(params));
-    return reply;
+    if (entry == nullptr) {
+        unknown_tool_reply(name, reply);
+        return;
+    }
+    reply.add("description", entry->description);
+    reply.add("name", name);
+    reply.open_array("params");
+    for (const ToolInput& input : entry->inputs) reply.add_element(input.name);
+    reply.close_array();
 }
 
 }  // namespace tessivo::daemon::tools

@@ -4,19 +4,16 @@
 
 namespace tessivo::daemon::tools {
 
-json::Object electricity(const json::Object& request) {
+void electricity(const Request& request, Reply& reply) {
     const auto& in = kElectricityInputs;
     const Electricity result = electricity_cost(num_field(request, in[0]), num_field(request, in[1]),
                                                 num_field(request, in[2]), num_field(request, in[3]));
 
-    json::Object reply;
-    reply.reserve(5);
-    reply.set("daily_kwh", fmt_eng(result.daily_kwh, kKwh));
-    reply.set("monthly_cost", fmt_money(result.monthly_cost));
-    reply.set("monthly_kwh", fmt_eng(result.monthly_kwh, kKwh));
-    reply.set("tool", "electricity");
-    reply.set("yearly_cost", fmt_money(result.yearly_cost));
-    return reply;
+    reply.add_eng("daily_kwh", result.daily_kwh, kKwh);
+    reply.add_money("monthly_cost", result.monthly_cost);
+    reply.add_eng("monthly_kwh", result.monthly_kwh, kKwh);
+    reply.add("tool", "electricity");
+    reply.add_money("yearly_cost", result.yearly_cost);
 }
 
 }  // namespace tessivo::daemon::tools

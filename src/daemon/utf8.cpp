@@ -5,15 +5,42 @@
 
 namespace tessivo::daemon {
 
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Eight bytes at a time, the last eight overlapping the ones before; shorter
+// texts byte by byte.
+bool is_ascii(const unsigned char* p, std::size_t size) {
+    if (size < 8) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (p[i] >= 0x80) return false;
+        }
+        return true;
+    }
+    std::uint64_t word;
+    std::uint64_t high = 0;
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::memcpy(&word, p + i, 8);
+        high |= word;
+    }
+    std::memcpy(&word, p + size - 8, 8);
+    return ((high | word) & kHighBits) == 0;
+}
+
+}  // namespace
+
 bool is_valid_utf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
+    // Requests are mostly ASCII, which is valid as it is.
+    if (is_ascii(p, bytes.size())) return true;
     while (p < end) {
-        // Requests are mostly ASCII: skip eight such bytes at a time.
+        // Skip eight ASCII bytes at a time.
         if (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
+            if ((word & kHighBits) == 0) {
                 p += 8;
                 continue;
             }

@@ -5,6 +5,7 @@
 
 #include "daemon/catalogue.hpp"
 #include "daemon/dispatch.hpp"
+#include "daemon/json/reader.hpp"
 #include "daemon/json/writer.hpp"
 
 namespace tessivo::mcp {
@@ -56,7 +57,15 @@ Outcome call_tool(const json::Object* params) {
         arguments = given->as_object();
         if (arguments == nullptr) return invalid_params("Invalid params: arguments must be an object");
     }
-    return json::Value(tool_result(handler(*arguments)));
+    daemon::Request request;
+    request.assign(*arguments);
+    std::string reply_text;
+    daemon::Reply reply(reply_text);
+    handler(request, reply);
+    reply.close();
+    // The daemon's reply, read back as the structured result.
+    json::ParseResult parsed = json::parse(reply_text);
+    return json::Value(tool_result(std::get<json::Object>(std::move(std::get<json::Value>(parsed).data))));
 }
 
 }  // namespace tessivo::mcp

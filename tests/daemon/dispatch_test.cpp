@@ -7,6 +7,7 @@
 #include <string>
 
 #include "daemon/catalogue.hpp"
+#include "daemon/flat_request.hpp"
 #include "daemon/json/reader.hpp"
 #include "daemon/json/writer.hpp"
 #include "daemon/tools.hpp"
@@ -16,7 +17,7 @@ namespace {
 using namespace tessivo::daemon;
 namespace json = tessivo::json;
 
-std::string reply_to(const std::string& request) { return json::to_string(json::Value(handle_request(request))); }
+std::string reply_to(const std::string& request) { return handle_request(request); }
 
 json::Object object_of(const std::string& text) {
     return std::get<json::Object>(std::get<json::Value>(json::parse(text)).data);
@@ -61,14 +62,25 @@ TEST(Catalogue, HelpListsExactlyWhatEachHandlerReads) {
     }
 }
 
+// Both ways a request is read: the flat reader for the usual request, and the
+// general reader's tree for one with an array or an object.
 TEST(NumField, OnlyJsonNumbersCount) {
-    const json::Object request = object_of(
-        R"({"u":7,"i":-7,"d":2.5,"big":18446744073709551615,"s":"12","b":true,"n":null,"a":[1],"o":{"x":1},"Cap":1})");
-    EXPECT_EQ(num_field(request, "u", 1), 7);
-    EXPECT_EQ(num_field(request, "i", 1), -7);
-    EXPECT_EQ(num_field(request, "d", 1), 2.5);
-    EXPECT_EQ(num_field(request, "big", 1), 18446744073709551615.0);
-    for (const char* name : {"s", "b", "n", "a", "o", "missing", "cap"}) EXPECT_EQ(num_field(request, name, 30), 30) << name;
+    const std::string members = R"("u":7,"i":-7,"d":2.5,"big":18446744073709551615,"s":"12","b":true,"n":null,"Cap":1)";
+    const std::string flat_text = "{" + members + "}";
+    Request flat;
+    ASSERT_TRUE(read_flat_request(flat_text, flat));
+    const json::Object tree = object_of("{" + members + R"(,"a":[1],"o":{"x":1}})");
+    Request general;
+    general.assign(tree);
+    for (const Request* request : {&flat, &general}) {
+        EXPECT_EQ(num_field(*request, "u", 1), 7);
+        EXPECT_EQ(num_field(*request, "i", 1), -7);
+        EXPECT_EQ(num_field(*request, "d", 1), 2.5);
+        EXPECT_EQ(num_field(*request, "big", 1), 18446744073709551615.0);
+        for (const char* name : {"s", "b", "n", "a", "o", "missing", "cap"}) {
+            EXPECT_EQ(num_field(*request, name, 30), 30) << name;
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The window and the daemon must show the same texts for the same numbers.
-#include "daemon/tools.hpp"
+#include "daemon/dispatch.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,17 @@
 #include "calc/ohm.hpp"
 #include "calc/roi.hpp"
 #include "calc/token_cost.hpp"
+#include "daemon/json/reader.hpp"
 
 namespace {
 
 namespace json = tessivo::json;
-namespace tools = tessivo::daemon::tools;
+using tessivo::daemon::handle_request;
 
 // Shortest text that reads back as the same double, for both front ends.
 std::string text_of(double value) {
+    // In JSON "-0" is an integer, and an integer zero has no sign.
+    if (value == 0 && std::signbit(value)) return "-0.0";
     char buffer[64];
     auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
@@ -56,15 +59,22 @@ public:
         }
     }
 
-    json::Object request(std::initializer_list<std::pair<const char*, double>> members) {
-        json::Object object;
-        for (const auto& [name, value] : members) object.set(name, json::Value(value));
-        return object;
-    }
-
 private:
     std::mt19937_64 random_;
 };
+
+// The daemon's reply to a request line for `tool` with these members, each
+// number written as the shortest text that reads back the same, as typed into
+// the window. Extra members go in as they are.
+json::Object reply(std::string_view tool, std::initializer_list<std::pair<const char*, double>> members,
+                   const std::string& extra = "") {
+    std::string line = "{\"tool\":\"" + std::string(tool) + "\"";
+    for (const auto& [name, value] : members) line += ",\"" + std::string(name) + "\":" + text_of(value);
+    line += extra + "}";
+    json::ParseResult parsed = json::parse(handle_request(line));
+    if (const json::Object* object = std::get<json::Value>(parsed).as_object()) return *object;
+    return {};
+}
 
 constexpr int kRounds = 3000;
 
@@ -76,7 +86,7 @@ TEST(ToolsMatchStates, OhmMarginRoiBreakEven) {
         tessivo::OhmState ohm{text_of(a), text_of(b), text_of(c), text_of(d)};
         ohm.recalculate();
         const json::Object ohm_reply =
-            tools::ohm(sample.request({{"power", a}, {"current", b}, {"resistance", c}, {"voltage", d}}));
+            reply("ohm", {{"power", a}, {"current", b}, {"resistance", c}, {"voltage", d}});
         if (a < 0 || c < 0) {
             EXPECT_EQ(field(ohm_reply, "error"), "power and resistance must be non-negative");
         } else {
@@ -88,20 +98,20 @@ TEST(ToolsMatchStates, OhmMarginRoiBreakEven) {
 
         tessivo::MarginState margin{text_of(a), text_of(b)};
         margin.recalculate();
-        const json::Object margin_reply = tools::margin(sample.request({{"cost", a}, {"sell", b}}));
+        const json::Object margin_reply = reply("margin", {{"cost", a}, {"sell", b}});
         EXPECT_EQ(field(margin_reply, "profit"), margin.profit);
         EXPECT_EQ(field(margin_reply, "margin"), margin.margin);
         EXPECT_EQ(field(margin_reply, "markup"), margin.markup);
 
         tessivo::RoiState roi{text_of(c), text_of(d)};
         roi.recalculate();
-        const json::Object roi_reply = tools::roi(sample.request({{"investment", c}, {"revenue", d}}));
+        const json::Object roi_reply = reply("roi", {{"investment", c}, {"revenue", d}});
         EXPECT_EQ(field(roi_reply, "profit"), roi.profit);
         EXPECT_EQ(field(roi_reply, "roi"), roi.roi);
 
         tessivo::BeState be{text_of(a), text_of(b), text_of(c)};
         be.recalculate();
-        const json::Object be_reply = tools::break_even(sample.request({{"fixed", a}, {"price", b}, {"variable", c}}));
+        const json::Object be_reply = reply("break_even", {{"fixed", a}, {"price", b}, {"variable", c}});
         EXPECT_EQ(field(be_reply, "units"), be.units);
         EXPECT_EQ(field(be_reply, "revenue"), be.revenue);
         if (HasFailure()) break;
@@ -116,7 +126,7 @@ TEST(ToolsMatchStates, ElectricityAndTokenCost) {
         tessivo::ElecState elec{text_of(w), text_of(h), text_of(d), text_of(r)};
         elec.recalculate();
         const json::Object elec_reply =
-            tools::electricity(sample.request({{"watts", w}, {"hours", h}, {"days", d}, {"rate", r}}));
+            reply("electricity", {{"watts", w}, {"hours", h}, {"days", d}, {"rate", r}});
         EXPECT_EQ(field(elec_reply, "daily_kwh"), elec.daily_kwh);
         EXPECT_EQ(field(elec_reply, "monthly_kwh"), elec.monthly_kwh);
         EXPECT_EQ(field(elec_reply, "monthly_cost"), elec.monthly_cost);
@@ -126,9 +136,8 @@ TEST(ToolsMatchStates, ElectricityAndTokenCost) {
         tessivo::TokenState token{text_of(w), text_of(h)};
         token.model = row;
         token.recalculate();
-        json::Object request = sample.request({{"input_tokens", w}, {"output_tokens", h}});
-        request.set("model", json::Value(tessivo::model_name(row)));
-        const json::Object token_reply = tools::token_cost(request);
+        const json::Object token_reply = reply("token_cost", {{"input_tokens", w}, {"output_tokens", h}},
+                                               ",\"model\":\"" + std::string(tessivo::model_name(row)) + "\"");
         EXPECT_EQ(field(token_reply, "model"), tessivo::model_name(row));
         EXPECT_EQ(field(token_reply, "input_cost"), token.input_cost);
         EXPECT_EQ(field(token_reply, "output_cost"), token.output_cost);
@@ -141,11 +150,8 @@ TEST(ToolsMatchStates, ElectricityAndTokenCost) {
 TEST(ToolsMatchStates, DefaultsAgree) {
     tessivo::ElecState elec{"350", "24", "", "0.12"};
     elec.recalculate();
-    json::Object request;
-    request.set("watts", json::Value(350.0));
-    request.set("hours", json::Value(std::uint64_t{24}));
-    request.set("rate", json::Value(0.12));
-    EXPECT_EQ(field(tools::electricity(request), "monthly_cost"), elec.monthly_cost);
+    EXPECT_EQ(field(reply("electricity", {{"watts", 350}, {"hours", 24}, {"rate", 0.12}}), "monthly_cost"),
+              elec.monthly_cost);
     EXPECT_EQ(elec.monthly_cost, "$30.24");
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "daemon/json/plain_bytes.hpp"
+
 namespace tessivo::json {
 
 namespace {
@@ -28,16 +30,8 @@ constexpr std::array<char, 256> make_escape_table() {
 }
 constexpr std::array<char, 256> kEscape = make_escape_table();
 
-// Whether any of the eight bytes in `word` needs an escape: below 0x20, '"' or
-// '\\'. Exact: the has-less-than test on the word, and the has-zero-byte test
-// on the word XOR a quote and XOR a backslash in every byte.
-bool word_needs_escape(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const auto has_zero_byte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-    const std::uint64_t below_space = (word - kOnes * 0x20) & ~word & kHighs;
-    return (below_space | has_zero_byte(word ^ (kOnes * '"')) | has_zero_byte(word ^ (kOnes * '\\'))) != 0;
-}
+// Whether any of the eight bytes in `word` needs an escape: below 0x20, '"' or '\\'.
+bool word_needs_escape(std::uint64_t word) { return non_plain_marks(word) != 0; }
 
 // Writes straight into the tail of the output string: it is grown ahead of
 // each piece by a bound on that piece, and cut to the written length at the end.
@@ -212,7 +206,15 @@ private:
 
 }  // namespace
 
-void write_string(std::string_view text, std::string& out) { Writer(out).string(text); }
+void write_string(std::string_view text, std::string& out) {
+    // The usual text needs no escape: it goes in with one copy.
+    if (all_plain(text)) {
+        out.push_back('"');
+        out.append(text).push_back('"');
+        return;
+    }
+    Writer(out).string(text);
+}
 
 void write(const Value& value, std::string& out) { Writer(out).value(value); }
 
