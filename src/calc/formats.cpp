@@ -68,12 +68,6 @@ std::string formatted(Write write) {
 
 char* fmt_num_to(char* first, double value) { return write_fmt_num(first, value); }
 
-char* fmt_eng_to(char* first, double value, std::string_view unit) {
-    char* end = write_fmt_num(first, value);
-    *end++ = ' ';
-    return append(end, unit);
-}
-
 char* fmt_money_to(char* first, double value) {
     *first++ = '$';
     if (!std::isfinite(value)) return append(first, non_finite_text(value));

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,13 @@ std::string fmt_pct(double value);
 // For a reply built in one buffer.
 inline constexpr std::size_t kMaxFormatted = 320;
 char* fmt_num_to(char* first, double value);
-char* fmt_eng_to(char* first, double value, std::string_view unit);
+// Inline, so that a constant unit is copied without a call.
+inline char* fmt_eng_to(char* first, double value, std::string_view unit) {
+    char* end = fmt_num_to(first, value);
+    *end++ = ' ';
+    std::memcpy(end, unit.data(), unit.size());
+    return end + unit.size();
+}
 char* fmt_money_to(char* first, double value);
 char* fmt_pct_to(char* first, double value);
 

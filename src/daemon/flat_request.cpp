@@ -10,6 +10,8 @@ namespace tessivo::daemon {
 namespace {
 
 const char* skip_white_space(const char* p, const char* end) {
+    // Compact requests have none: one comparison tells.
+    if (p != end && static_cast<unsigned char>(*p) > ' ') return p;
     while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
     return p;
 }

@@ -1,59 +1,35 @@
 #include "daemon/reply.hpp"
 
-#include <algorithm>
 #include <cstring>
 
-#include "calc/formats.hpp"
 #include "daemon/json/plain_bytes.hpp"
 #include "daemon/json/writer.hpp"
 
 namespace tessivo::daemon {
 
-namespace {
-
-// Enough for the usual reply at once.
-constexpr std::size_t kFirstRoom = 512;
-
-}  // namespace
-
-Reply::Reply(std::string& out) : out_(out), p_(nullptr), end_(nullptr) {
-    const std::size_t used = out_.size();
-    out_.resize(used + kFirstRoom);
-    p_ = out_.data() + used;
-    end_ = out_.data() + out_.size();
-    *p_++ = '{';
-}
+Reply::Reply(std::string& out) : out_(out), p_(buffer_) { *p_++ = '{'; }
 
 Reply::~Reply() {
-    if (p_ != nullptr) out_.resize(static_cast<std::size_t>(p_ - out_.data()));
+    if (!closed_) flush();
 }
 
-void Reply::grow(std::size_t n) {
-    const auto used = static_cast<std::size_t>(p_ - out_.data());
-    out_.resize(used + std::max(n, out_.size() - used) + kFirstRoom);
-    p_ = out_.data() + used;
-    end_ = out_.data() + out_.size();
+void Reply::flush() {
+    out_.append(buffer_, static_cast<std::size_t>(p_ - buffer_));
+    p_ = buffer_;
 }
 
 void Reply::put(std::string_view bytes) {
+    if (bytes.size() > kBufferSize) {
+        flush();
+        out_.append(bytes);
+        return;
+    }
     std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
     p_ += bytes.size();
 }
 
-// Keys are the handlers' own plain names: nothing in them to escape.
-void Reply::open_member(std::string_view key) {
-    char* p = room(key.size() + 4);
-    if (members_++ != 0) *p++ = ',';
-    *p++ = '"';
-    std::memcpy(p, key.data(), key.size());
-    p += key.size();
-    *p++ = '"';
-    *p++ = ':';
-    p_ = p;
-}
-
 void Reply::text(std::string_view text) {
-    if (json::all_plain(text)) {  // the usual text: nothing to escape
+    if (text.size() + 2 <= kBufferSize && json::all_plain(text)) {  // the usual text: nothing to escape
         char* p = room(text.size() + 2);
         *p++ = '"';
         std::memcpy(p, text.data(), text.size());
@@ -62,41 +38,8 @@ void Reply::text(std::string_view text) {
         p_ = p;
         return;
     }
-    std::string escaped;
-    json::write_string(text, escaped);
-    put(escaped);
-}
-
-char* Reply::open_text(std::string_view key, std::size_t bound) {
-    open_member(key);
-    char* p = room(bound + 2);
-    *p = '"';
-    return p + 1;
-}
-
-void Reply::add(std::string_view key, std::string_view value) {
-    open_member(key);
-    text(value);
-}
-
-void Reply::add_num(std::string_view key, double value) {
-    p_ = fmt_num_to(open_text(key, kMaxFormatted), value);
-    *p_++ = '"';
-}
-
-void Reply::add_eng(std::string_view key, double value, std::string_view unit) {
-    p_ = fmt_eng_to(open_text(key, kMaxFormatted + unit.size()), value, unit);
-    *p_++ = '"';
-}
-
-void Reply::add_money(std::string_view key, double value) {
-    p_ = fmt_money_to(open_text(key, kMaxFormatted), value);
-    *p_++ = '"';
-}
-
-void Reply::add_pct(std::string_view key, double value) {
-    p_ = fmt_pct_to(open_text(key, kMaxFormatted), value);
-    *p_++ = '"';
+    flush();
+    json::write_string(text, out_);
 }
 
 void Reply::add_written(std::string_view key, std::string_view json) {
@@ -119,8 +62,8 @@ void Reply::close_array() { put("]"); }
 
 void Reply::close() {
     put("}");
-    out_.resize(static_cast<std::size_t>(p_ - out_.data()));
-    p_ = end_ = nullptr;
+    flush();
+    closed_ = true;
 }
 
 void error_reply(std::string_view message, Reply& reply) { reply.add("error", message); }

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "calc/formats.hpp"
 
 namespace tessivo::daemon {
 
@@ -10,9 +13,8 @@ namespace tessivo::daemon {
 // the reply is read in, so nothing is held or sorted.
 class Reply {
 public:
-    // Appends the opening brace to `out`.
     explicit Reply(std::string& out);
-    // Cuts `out` to what was written, when close() did not.
+    // Appends what close() did not.
     ~Reply();
     Reply(const Reply&) = delete;
     Reply& operator=(const Reply&) = delete;
@@ -33,31 +35,81 @@ public:
     void close_array();
 
     bool empty() const { return members_ == 0; }
-    // Appends the closing brace and cuts `out` to what was written: the reply
-    // is then complete, and nothing may be added.
+    // Appends the closing brace and everything not yet in `out`: the reply is
+    // then complete, and nothing may be added.
     void close();
 
 private:
-    // Written straight into `out_`, grown ahead of each piece by a bound on
-    // that piece.
+    // Pieces are gathered here and go to `out_` in one append when it is full
+    // or the reply closed; a piece larger than the buffer goes straight there.
+    static constexpr std::size_t kBufferSize = 1024;
     std::string& out_;
-    char* p_;    // next byte to write
-    char* end_;  // end of the room made so far
+    char* p_;  // next byte to write in buffer_
     int members_ = 0;
     int elements_ = 0;
+    bool closed_ = false;
+    char buffer_[kBufferSize];
 
+    // Room for `n` bytes at p_, for pieces of a bounded size below kBufferSize.
     char* room(std::size_t n) {
-        if (static_cast<std::size_t>(end_ - p_) < n) grow(n);
+        if (static_cast<std::size_t>(buffer_ + kBufferSize - p_) < n) flush();
         return p_;
     }
-    void grow(std::size_t n);
+    void flush();
     void put(std::string_view bytes);
     void open_member(std::string_view key);
     void text(std::string_view text);
     // Opens a text member and returns where its unescaped text of at most
-    // `bound` bytes goes; the caller moves p_ past it and closes the quote.
+    // `bound` bytes goes; close_text then ends it.
     char* open_text(std::string_view key, std::size_t bound);
+    void close_text(char* end) {
+        *end++ = '"';
+        p_ = end;
+    }
 };
+
+// Inline, so that the handlers' constant keys and units are copied without a
+// call.
+
+// Keys are the handlers' own plain names: nothing in them to escape.
+inline void Reply::open_member(std::string_view key) {
+    char* p = room(key.size() + 4);
+    if (members_++ != 0) *p++ = ',';
+    *p++ = '"';
+    std::memcpy(p, key.data(), key.size());
+    p += key.size();
+    *p++ = '"';
+    *p++ = ':';
+    p_ = p;
+}
+
+inline char* Reply::open_text(std::string_view key, std::size_t bound) {
+    open_member(key);
+    char* p = room(bound + 2);
+    *p = '"';
+    return p + 1;
+}
+
+inline void Reply::add(std::string_view key, std::string_view value) {
+    open_member(key);
+    text(value);
+}
+
+inline void Reply::add_num(std::string_view key, double value) {
+    close_text(fmt_num_to(open_text(key, kMaxFormatted), value));
+}
+
+inline void Reply::add_eng(std::string_view key, double value, std::string_view unit) {
+    close_text(fmt_eng_to(open_text(key, kMaxFormatted + unit.size()), value, unit));
+}
+
+inline void Reply::add_money(std::string_view key, double value) {
+    close_text(fmt_money_to(open_text(key, kMaxFormatted), value));
+}
+
+inline void Reply::add_pct(std::string_view key, double value) {
+    close_text(fmt_pct_to(open_text(key, kMaxFormatted), value));
+}
 
 // {"error": message}, into a reply that has no members yet.
 void error_reply(std::string_view message, Reply& reply);

@@ -1,6 +1,8 @@
 #include "daemon/json/number.hpp"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace tessivo::json {
@@ -9,15 +11,65 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The integer as u64 or i64 when it fits; false sends it on as a double.
-bool read_integer(bool negative, const char* digits, const char* digits_end, Number& out) {
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t magnitude = 0;
-    for (const char* d = digits; d != digits_end; ++d) {
-        auto digit = static_cast<std::uint64_t>(*d - '0');
-        if (magnitude > (kMax - digit) / 10) return false;
-        magnitude = magnitude * 10 + digit;
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighs = 0x8080808080808080;
+
+// Marks the high bit of each byte of `word` that is not an ASCII digit: below
+// '0' by the has-less-than test, above '9' by the has-more-than test. Either
+// can mark a byte wrongly only above a byte marked rightly, so the lowest mark
+// is exact.
+std::uint64_t non_digit_marks(std::uint64_t word) {
+    const std::uint64_t below = (word - kOnes * '0') & ~word & kHighs;
+    const std::uint64_t above = ((word + kOnes * (127 - '9')) | word) & kHighs;
+    return below | above;
+}
+
+// The value of eight ASCII digits, first byte most significant: pairs, then
+// fours, then the eight, each step one multiplication.
+std::uint64_t eight_digits_value(std::uint64_t word) {
+    word -= kOnes * '0';
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
+}
+
+constexpr std::uint64_t kPowersOfTenInt[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Past the run of digits from `p`, adding them to `digits` while `room`, the
+// count of digits that still fit below 10^19, lasts. A word at a time while
+// eight bytes are left: the run's first digits in it, moved to its top and
+// led by zeros, are one value.
+const char* accumulate_digits(const char* p, const char* end, std::uint64_t& digits, int& room) {
+    static_assert(std::endian::native == std::endian::little);
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t marks = non_digit_marks(word);
+        const int n = marks == 0 ? 8 : std::countr_zero(marks) / 8;
+        if (n == 0) return p;
+        if (n <= room) {
+            const std::uint64_t aligned = n == 8 ? word : (word << (8 * (8 - n))) | ((kOnes * '0') >> (8 * n));
+            digits = digits * kPowersOfTenInt[n] + eight_digits_value(aligned);
+            room -= n;
+        } else {
+            for (int i = 0; i < room; ++i) digits = digits * 10 + static_cast<std::uint64_t>(p[i] - '0');
+            room = 0;
+        }
+        p += n;
+        if (n < 8) return p;
     }
+    for (; p != end && is_digit(*p); ++p) {
+        if (room > 0) {
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            --room;
+        }
+    }
+    return p;
+}
+
+// An integer of at most 19 digits: always a u64, an i64 unless it is below
+// the smallest one.
+bool store_integer(bool negative, std::uint64_t magnitude, Number& out) {
     if (!negative) {
         out.kind = Number::Kind::Unsigned;
         out.unsigned_value = magnitude;
@@ -31,21 +83,31 @@ bool read_integer(bool negative, const char* digits, const char* digits_end, Num
     return true;
 }
 
+// A 20-digit integer without a sign, as u64 when it fits; false sends it on
+// as a double. No negative one fits an i64.
+bool read_long_integer(const char* digits, const char* digits_end, Number& out) {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t magnitude = 0;
+    for (const char* d = digits; d != digits_end; ++d) {
+        auto digit = static_cast<std::uint64_t>(*d - '0');
+        if (magnitude > (kMax - digit) / 10) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    return store_integer(false, magnitude, out);
+}
+
 // The usual short decimal without the general conversion: with at most 15
 // digits the digits are an exact double, and so is a power of ten up to 1e22,
 // so one multiplication or division rounds correctly, as from_chars does.
 // False leaves the literal to from_chars.
-bool read_short_decimal(bool negative, const char* int_begin, const char* int_end, const char* frac_begin,
-                        const char* frac_end, std::int64_t exponent, double& out) {
+bool read_short_decimal(bool negative, std::uint64_t digits, std::ptrdiff_t digit_count, std::ptrdiff_t fraction_count,
+                        std::int64_t exponent, double& out) {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if ((int_end - int_begin) + (frac_end - frac_begin) > 15) return false;
-    const std::int64_t scale = exponent - (frac_end - frac_begin);
+    if (digit_count > 15) return false;
+    const std::int64_t scale = exponent - fraction_count;
     if (scale < -22 || scale > 22) return false;
-    std::uint64_t digits = 0;
-    for (const char* d = int_begin; d != int_end; ++d) digits = digits * 10 + static_cast<std::uint64_t>(*d - '0');
-    for (const char* d = frac_begin; d != frac_end; ++d) digits = digits * 10 + static_cast<std::uint64_t>(*d - '0');
     double value = static_cast<double>(digits);
     value = scale < 0 ? value / kPowersOfTen[-scale] : value * kPowersOfTen[scale];
     out = negative ? -value : value;
@@ -85,11 +147,15 @@ const char* read_number(const char* p, const char* end, Number& out, NumberError
     if (negative) ++p;
     if (p == end) return fail(error, ParseErrorCode::InvalidNumber, nullptr);
     const char* const int_begin = p;
+    // The first 19 digits, integer and fraction together, as one integer:
+    // below 10^19, so it cannot overflow; longer literals use only the count.
+    std::uint64_t digits = 0;
+    int room = 19;
     if (*p == '0') {
         ++p;
         if (p != end && is_digit(*p)) return fail(error, ParseErrorCode::InvalidNumber, p);
     } else if (is_digit(*p)) {
-        while (p != end && is_digit(*p)) ++p;
+        p = accumulate_digits(p, end, digits, room);
     } else {
         return fail(error, ParseErrorCode::InvalidNumber, p);
     }
@@ -98,10 +164,14 @@ const char* read_number(const char* p, const char* end, Number& out, NumberError
     const char* frac_begin = p;
     const char* frac_end = p;
     if (p != end && *p == '.') {
-        if (!(p = skip_digits(p + 1, end, error))) return nullptr;
-        frac_begin = int_end + 1;
+        ++p;
+        if (p == end) return fail(error, ParseErrorCode::InvalidNumber, nullptr);
+        if (!is_digit(*p)) return fail(error, ParseErrorCode::InvalidNumber, p);
+        frac_begin = p;
+        p = accumulate_digits(p, end, digits, room);
         frac_end = p;
     }
+    const std::ptrdiff_t digit_count = (int_end - int_begin) + (frac_end - frac_begin);
 
     std::int64_t exponent = 0;
     bool has_exponent = false;
@@ -122,11 +192,14 @@ const char* read_number(const char* p, const char* end, Number& out, NumberError
         if (exponent_negative) exponent = -exponent;
     }
 
-    if (frac_begin == frac_end && !has_exponent && read_integer(negative, int_begin, int_end, out)) return p;
+    if (frac_begin == frac_end && !has_exponent) {
+        if (digit_count <= 19 && store_integer(negative, digits, out)) return p;
+        if (digit_count == 20 && !negative && read_long_integer(int_begin, int_end, out)) return p;
+    }
 
     out.kind = Number::Kind::Double;
     double& value = out.double_value;
-    if (read_short_decimal(negative, int_begin, int_end, frac_begin, frac_end, exponent, value)) return p;
+    if (read_short_decimal(negative, digits, digit_count, frac_end - frac_begin, exponent, value)) return p;
     auto [ptr, ec] = std::from_chars(start, p, value);
     if (ec == std::errc::result_out_of_range) {
         if (decimal_magnitude(int_begin, int_end, frac_begin, frac_end, exponent) >= 0) {

@@ -289,15 +289,18 @@ TEST(Reader, KeepsTheKindOfEachNumber) {
 }
 
 // Decimals on both sides of the short-decimal path (15 digits, powers of ten up
-// to 1e22) read as the correctly rounded double, the same as from_chars.
+// to 1e22) and of the digit runs read a word at a time (8, 16, 19 digits) read
+// as the correctly rounded double, the same as from_chars, whether the text
+// ends after the number or more digits follow a comma.
 TEST(Reader, DecimalsReadAsTheNearestDouble) {
     std::mt19937_64 rng(7);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         std::string text = rng() % 4 == 0 ? "-" : "";
-        const int int_digits = 1 + static_cast<int>(rng() % 9);
-        const int frac_digits = static_cast<int>(rng() % 12);
+        const int int_digits = 1 + static_cast<int>(rng() % (i % 2 == 0 ? 9 : 22));
+        const int frac_digits = static_cast<int>(rng() % (i % 2 == 0 ? 12 : 26));
         text += static_cast<char>('1' + rng() % 9);
         for (int d = 1; d < int_digits; ++d) text += static_cast<char>('0' + rng() % 10);
+        if (rng() % 8 == 0) text = text.substr(0, text.size() - int_digits) + "0";
         if (frac_digits > 0 || rng() % 2 == 0) {
             text += '.';
             for (int d = 0; d < std::max(frac_digits, 1); ++d) text += static_cast<char>('0' + rng() % 10);
@@ -309,11 +312,45 @@ TEST(Reader, DecimalsReadAsTheNearestDouble) {
         if (text.find_first_of(".e") == std::string::npos) text += ".5";
         double expected = 0;
         std::from_chars(text.data(), text.data() + text.size(), expected);
-        ParseResult result = parse(text);
-        ASSERT_TRUE(std::holds_alternative<Value>(result)) << text;
-        const double* read = std::get_if<double>(&std::get<Value>(result).data);
-        ASSERT_NE(read, nullptr) << text;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected)) << text;
+        for (const std::string& document : {text, "[" + text + ",12345678901234567890]"}) {
+            ParseResult result = parse(document);
+            ASSERT_TRUE(std::holds_alternative<Value>(result)) << document;
+            const Value& value = std::get<Value>(result);
+            const Value& number = value.as_array() != nullptr ? value.as_array()->front() : value;
+            const double* read = std::get_if<double>(&number.data);
+            ASSERT_NE(read, nullptr) << document;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected)) << document;
+        }
+    }
+}
+
+// Integers of every length up to the u64 limit keep their exact value.
+TEST(Reader, IntegersOfEveryLengthReadExactly) {
+    std::mt19937_64 rng(11);
+    for (int length = 1; length <= 20; ++length) {
+        for (int i = 0; i < 500; ++i) {
+            std::string digits(1, static_cast<char>('1' + rng() % 9));
+            for (int d = 1; d < length; ++d) digits += static_cast<char>('0' + rng() % 10);
+            if (length == 20) digits.replace(0, 2, "10");  // stays below 2^64
+            const std::uint64_t expected = std::stoull(digits);
+            for (const std::string& document : {digits, "[" + digits + ",7]", "[-" + digits + "]"}) {
+                ParseResult result = parse(document);
+                ASSERT_TRUE(std::holds_alternative<Value>(result)) << document;
+                const Value& value = std::get<Value>(result);
+                const Value& number = value.as_array() != nullptr ? value.as_array()->front() : value;
+                if (document[1] == '-') {
+                    if (expected <= (std::uint64_t{1} << 63)) {
+                        const auto* read = std::get_if<std::int64_t>(&number.data);
+                        ASSERT_NE(read, nullptr) << document;
+                        EXPECT_EQ(static_cast<std::uint64_t>(-(*read + 1)) + 1, expected) << document;
+                    }
+                } else {
+                    const auto* read = std::get_if<std::uint64_t>(&number.data);
+                    ASSERT_NE(read, nullptr) << document;
+                    EXPECT_EQ(*read, expected) << document;
+                }
+            }
+        }
     }
 }
 
