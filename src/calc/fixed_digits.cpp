@@ -102,6 +102,28 @@ char* write_fixed_small(char* out, double value) {
     return end;
 }
 
+char* write_trimmed_small(char* out, double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    if (((bits >> 52) & 0x7FF) == 0x7FF) return nullptr;  // inf and NaN
+    std::uint64_t q;
+    if (!scaled_integer<5>(bits, q)) return nullptr;
+    if (q == 0) {  // zero, and negatives that round to it
+        *out = '0';
+        return out + 1;
+    }
+
+    if ((bits >> 63) != 0) *out++ = '-';
+    const std::uint64_t whole = q / kPow10[5];
+    const std::uint64_t fraction = q % kPow10[5];
+    const int whole_digits = digit_count(whole);
+    char* const point = out + whole_digits;
+    write_digits_backwards(point, whole, whole_digits);
+    *point = '.';
+    write_digits_backwards(point + 6, fraction, 5);
+    const int zeros = (fraction % 10 == 0) + (fraction % 100 == 0) + (fraction % 1000 == 0) + (fraction % 10000 == 0);
+    return fraction == 0 ? point : point + 6 - zeros;
+}
+
 template char* write_fixed_small<2>(char* out, double value);
 template char* write_fixed_small<5>(char* out, double value);
 

@@ -11,4 +11,9 @@ namespace tessivo {
 template <int Decimals>
 char* write_fixed_small(char* out, double value);
 
+// trim_f's text for the same values: five decimals with trailing zeros and
+// the point removed, and "0" for every value that rounds to zero. The trimming
+// is counted, not searched for, since its length varies from value to value.
+char* write_trimmed_small(char* out, double value);
+
 }  // namespace tessivo

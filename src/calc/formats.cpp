@@ -36,6 +36,7 @@ char* write_fixed(char* out, double value) {
 }
 
 char* write_trim_f(char* const out, double value) {
+    if (char* end = write_trimmed_small(out, value)) return end;
     if (!std::isfinite(value)) return append(out, non_finite_text(value));
     char* end = write_fixed<5>(out, value);
     while (end[-1] == '0') --end;
@@ -47,15 +48,9 @@ char* write_trim_f(char* const out, double value) {
     return end;
 }
 
-char* write_fmt_num(char* out, double value) {
-    // Below 1e12 the conversion truncates exactly, so equality means a whole
-    // value; NaN fails the comparison.
-    if (std::fabs(value) < 1e12) {
-        const auto whole = static_cast<std::int64_t>(value);
-        if (static_cast<double>(whole) == value) return std::to_chars(out, out + kFixedRoom, whole).ptr;
-    }
-    return write_trim_f(out, value);
-}
+// The integer form of whole amounts below 1e12 is the very text trim_f gives
+// them, and trim_f's fast path writes it as quickly.
+char* write_fmt_num(char* out, double value) { return write_trim_f(out, value); }
 
 // A text of the formats, made on the stack and returned.
 template <typename Write>

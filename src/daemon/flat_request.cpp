@@ -65,6 +65,7 @@ bool read_flat_request(std::string_view text, Request& out) {
         RequestMember member;
         if (p == end || *p != '"') return false;
         if (!(p = read_plain_text(p + 1, end, member.key))) return false;
+        member.code = key_code_in_text(member.key, end);
         p = skip_white_space(p, end);
         if (p == end || *p != ':') return false;
         p = skip_white_space(p + 1, end);

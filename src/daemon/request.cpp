@@ -2,24 +2,11 @@
 
 namespace tessivo::daemon {
 
-namespace {
-
-// Keys are short and mostly differ in length or first byte, where a call to
-// memcmp would cost more than the answer.
-bool same_key(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 const RequestMember* Request::find(std::string_view key) const {
+    const KeyCode code = key_code(key);
     // From the back: the last member of a key is the one that counts.
     for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
-        if (same_key(it->key, key)) return &*it;
+        if (same_code(it->code, code) && (key.size() <= kCodedKeySize || it->key == key)) return &*it;
     }
     return nullptr;
 }
@@ -35,6 +22,7 @@ void Request::assign(const json::Object& object) {
     for (const auto& [key, value] : object) {
         RequestMember& member = members_.emplace_back();
         member.key = key;
+        member.code = key_code(key);
         if (value.is_number()) {
             member.kind = RequestMember::Kind::Number;
             member.number = value.number();

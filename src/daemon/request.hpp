@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "daemon/json/value.hpp"
+#include "daemon/key_code.hpp"
 
 namespace tessivo::daemon {
 
@@ -12,6 +14,7 @@ namespace tessivo::daemon {
 struct RequestMember {
     enum class Kind : std::uint8_t { Number, Text, Other };
     std::string_view key;
+    KeyCode code;  // of `key`
     Kind kind = Kind::Other;
     double number = 0;      // a Number as the nearest double
     std::string_view text;  // a Text, unescaped
@@ -26,6 +29,8 @@ public:
     const RequestMember* find(std::string_view key) const;
     // The text of that member when it is a text, or nullptr.
     const std::string_view* text(std::string_view key) const;
+
+    std::span<const RequestMember> members() const { return members_; }
 
     void clear() { members_.clear(); }
     void add(const RequestMember& member) { members_.push_back(member); }

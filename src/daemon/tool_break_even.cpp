@@ -4,9 +4,8 @@
 namespace tessivo::daemon::tools {
 
 void break_even(const Request& request, Reply& reply) {
-    const auto& in = kBreakEvenInputs;
-    const BreakEven result =
-        tessivo::break_even(num_field(request, in[0]), num_field(request, in[1]), num_field(request, in[2]));
+    const auto [fixed, price, variable] = num_fields(request, kBreakEvenInputs);
+    const BreakEven result = tessivo::break_even(fixed, price, variable);
 
     reply.add_money("revenue", result.revenue);
     reply.add("tool", "break_even");

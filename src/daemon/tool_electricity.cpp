@@ -5,9 +5,8 @@
 namespace tessivo::daemon::tools {
 
 void electricity(const Request& request, Reply& reply) {
-    const auto& in = kElectricityInputs;
-    const Electricity result = electricity_cost(num_field(request, in[0]), num_field(request, in[1]),
-                                                num_field(request, in[2]), num_field(request, in[3]));
+    const auto [watts, hours, days, rate] = num_fields(request, kElectricityInputs);
+    const Electricity result = electricity_cost(watts, hours, days, rate);
 
     reply.add_eng("daily_kwh", result.daily_kwh, kKwh);
     reply.add_money("monthly_cost", result.monthly_cost);

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "daemon/key_code.hpp"
+
 namespace tessivo::daemon {
 
 // One input member of a calculator tool. These tables are the single source of
@@ -12,6 +14,7 @@ struct ToolInput {
     double number_default;          // for Number
     std::string_view text_default;  // for Text
     std::string_view meaning;
+    KeyCode code = key_code(name);
 };
 
 using InputKind = ToolInput::Kind;

@@ -4,8 +4,8 @@
 namespace tessivo::daemon::tools {
 
 void margin(const Request& request, Reply& reply) {
-    const auto& in = kMarginInputs;
-    const Margin result = margin_markup(num_field(request, in[0]), num_field(request, in[1]));
+    const auto [cost, sell] = num_fields(request, kMarginInputs);
+    const Margin result = margin_markup(cost, sell);
 
     reply.add_pct("margin", result.margin);
     reply.add_pct("markup", result.markup);

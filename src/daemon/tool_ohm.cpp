@@ -6,9 +6,8 @@
 namespace tessivo::daemon::tools {
 
 void ohm(const Request& request, Reply& reply) {
-    const auto& in = kOhmInputs;
-    OhmValues values{num_field(request, in[0]), num_field(request, in[1]), num_field(request, in[2]),
-                     num_field(request, in[3])};
+    const auto [power, current, resistance, voltage] = num_fields(request, kOhmInputs);
+    OhmValues values{power, current, resistance, voltage};
     if (!ohm_signs_ok(values.power, values.resistance)) {
         error_reply("power and resistance must be non-negative", reply);
         return;

@@ -4,8 +4,8 @@
 namespace tessivo::daemon::tools {
 
 void roi(const Request& request, Reply& reply) {
-    const auto& in = kRoiInputs;
-    const Roi result = return_on_investment(num_field(request, in[0]), num_field(request, in[1]));
+    const auto [investment, revenue] = num_fields(request, kRoiInputs);
+    const Roi result = return_on_investment(investment, revenue);
 
     reply.add_num("profit", result.profit);
     reply.add_pct("roi", result.roi);

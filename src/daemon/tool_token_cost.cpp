@@ -9,7 +9,8 @@ void token_cost(const Request& request, Reply& reply) {
     const std::string_view model_text = text_field(request, in[0]);
     // A name outside the table falls back to the first row.
     const std::uint8_t row = parse_model(model_text).value_or(0);
-    const TokenCost cost = tessivo::token_cost(num_field(request, in[1]), num_field(request, in[2]), row);
+    [[maybe_unused]] const auto [model_slot, input_tokens, output_tokens] = num_fields(request, in);
+    const TokenCost cost = tessivo::token_cost(input_tokens, output_tokens, row);
 
     reply.add_money("input_cost", cost.input_cost);
     reply.add("model", model_name(row));

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "daemon/reply.hpp"
@@ -25,6 +27,26 @@ namespace tessivo::daemon {
 // The member as a double when it is a JSON number; any other type, or no such
 // member, gives `fallback`.
 double num_field(const Request& request, std::string_view name, double fallback);
+
+// Every number input of a tool at once, from one pass over the members with
+// later ones winning: what num_field gives for each. Which input a member
+// names varies from request to request, so a member is matched to its input
+// by selection, not by branching.
+template <std::size_t N>
+std::array<double, N> num_fields(const Request& request, const ToolInput (&inputs)[N]) {
+    double values[N + 1];    // the last takes members that name no input
+    double defaults[N + 1];  // and is never read
+    for (std::size_t i = 0; i < N; ++i) values[i] = defaults[i] = inputs[i].number_default;
+    defaults[N] = 0;
+    for (const RequestMember& member : request.members()) {
+        std::size_t slot = N;
+        for (std::size_t i = 0; i < N; ++i) slot = same_code(member.code, inputs[i].code) ? i : slot;
+        values[slot] = member.kind == RequestMember::Kind::Number ? member.number : defaults[slot];
+    }
+    std::array<double, N> numbers;
+    for (std::size_t i = 0; i < N; ++i) numbers[i] = values[i];
+    return numbers;
+}
 
 // num_field with the input's own name and default.
 inline double num_field(const Request& request, const ToolInput& input) {

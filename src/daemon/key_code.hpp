@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace tessivo::daemon {
+
+// A member key folded into two words and its length: for keys of up to 16
+// bytes, equal codes mean equal keys, so comparing a key with a name costs
+// three comparisons and no branch per byte. Longer keys also need their bytes
+// compared; no name is that long.
+struct KeyCode {
+    std::uint64_t head = 0;  // the first eight bytes, little-endian; zero above a shorter key
+    std::uint64_t tail = 0;  // the last eight bytes of a key longer than eight, else zero
+    std::size_t size = 0;
+};
+
+inline constexpr std::size_t kCodedKeySize = 16;
+
+constexpr bool same_code(const KeyCode& a, const KeyCode& b) {
+    return ((a.head ^ b.head) | (a.tail ^ b.tail) | (a.size ^ b.size)) == 0;
+}
+
+// Byte by byte, so that it also runs at compile time for the names.
+constexpr KeyCode key_code(std::string_view key) {
+    const auto word_at = [&](std::size_t from, std::size_t count) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            word |= std::uint64_t{static_cast<unsigned char>(key[from + i])} << (8 * i);
+        }
+        return word;
+    };
+    KeyCode code;
+    code.size = key.size();
+    code.head = word_at(0, key.size() < 8 ? key.size() : 8);
+    if (key.size() > 8) code.tail = word_at(key.size() - 8, 8);
+    return code;
+}
+
+// The same code with word loads, for a key whose first eight bytes may be read
+// even when it is shorter: in the request text, before `readable_end`.
+inline KeyCode key_code_in_text(std::string_view key, const char* readable_end) {
+    if (readable_end - key.data() < 8) return key_code(key);
+    KeyCode code;
+    code.size = key.size();
+    std::memcpy(&code.head, key.data(), 8);
+    if (key.size() < 8) code.head &= (std::uint64_t{1} << (8 * key.size())) - 1;
+    if (key.size() > 8) std::memcpy(&code.tail, key.data() + key.size() - 8, 8);
+    return code;
+}
+
+}  // namespace tessivo::daemon
