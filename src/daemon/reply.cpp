@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "daemon/json/plain_bytes.hpp"
 #include "daemon/json/writer.hpp"
 
 namespace tessivo::daemon {
@@ -28,40 +27,42 @@ void Reply::put(std::string_view bytes) {
     p_ += bytes.size();
 }
 
-void Reply::text(std::string_view text) {
-    if (text.size() + 2 <= kBufferSize && json::all_plain(text)) {  // the usual text: nothing to escape
-        char* p = room(text.size() + 2);
-        *p++ = '"';
-        std::memcpy(p, text.data(), text.size());
-        p += text.size();
-        *p++ = '"';
-        p_ = p;
-        return;
-    }
+void Reply::long_or_escaped_text(std::string_view text) {
     flush();
     json::write_string(text, out_);
+    put(",");
+}
+
+void Reply::close_with(char bracket) {
+    // The byte before p_ may already be in out_ after a flush.
+    char& last = p_ != buffer_ ? p_[-1] : out_.back();
+    if (last == ',') {
+        last = bracket;
+    } else {
+        put(std::string_view(&bracket, 1));
+    }
 }
 
 void Reply::add_written(std::string_view key, std::string_view json) {
     open_member(key);
     put(json);
+    put(",");
 }
 
 void Reply::open_array(std::string_view key) {
     open_member(key);
     put("[");
-    elements_ = 0;
 }
 
-void Reply::add_element(std::string_view value) {
-    if (elements_++ != 0) put(",");
-    text(value);
-}
+void Reply::add_element(std::string_view value) { text(value); }
 
-void Reply::close_array() { put("]"); }
+void Reply::close_array() {
+    close_with(']');
+    put(",");
+}
 
 void Reply::close() {
-    put("}");
+    close_with('}');
     flush();
     closed_ = true;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/formats.hpp"
+#include "daemon/json/plain_bytes.hpp"
 
 namespace tessivo::daemon {
 
@@ -34,7 +35,6 @@ public:
     void add_element(std::string_view text);
     void close_array();
 
-    bool empty() const { return members_ == 0; }
     // Appends the closing brace and everything not yet in `out`: the reply is
     // then complete, and nothing may be added.
     void close();
@@ -42,11 +42,13 @@ public:
 private:
     // Pieces are gathered here and go to `out_` in one append when it is full
     // or the reply closed; a piece larger than the buffer goes straight there.
+    // Each member and element is written with the comma after it; closing the
+    // object or array turns a last comma into its bracket.
     static constexpr std::size_t kBufferSize = 1024;
+    // Texts up to this long go through the inline path.
+    static constexpr std::size_t kShortText = 64;
     std::string& out_;
     char* p_;  // next byte to write in buffer_
-    int members_ = 0;
-    int elements_ = 0;
     bool closed_ = false;
     char buffer_[kBufferSize];
 
@@ -58,23 +60,27 @@ private:
     void flush();
     void put(std::string_view bytes);
     void open_member(std::string_view key);
+    // A text and the comma after it.
     void text(std::string_view text);
+    void long_or_escaped_text(std::string_view text);
     // Opens a text member and returns where its unescaped text of at most
     // `bound` bytes goes; close_text then ends it.
     char* open_text(std::string_view key, std::size_t bound);
     void close_text(char* end) {
-        *end++ = '"';
-        p_ = end;
+        end[0] = '"';
+        end[1] = ',';
+        p_ = end + 2;
     }
+    // Replaces a last comma with `bracket`, or appends it after an opening one.
+    void close_with(char bracket);
 };
 
-// Inline, so that the handlers' constant keys and units are copied without a
-// call.
+// Inline, so that the handlers' constant keys, units and texts are copied
+// without a call, and the write position stays in a register.
 
 // Keys are the handlers' own plain names: nothing in them to escape.
 inline void Reply::open_member(std::string_view key) {
-    char* p = room(key.size() + 4);
-    if (members_++ != 0) *p++ = ',';
+    char* p = room(key.size() + 3);
     *p++ = '"';
     std::memcpy(p, key.data(), key.size());
     p += key.size();
@@ -83,9 +89,20 @@ inline void Reply::open_member(std::string_view key) {
     p_ = p;
 }
 
+inline void Reply::text(std::string_view text) {
+    if (text.size() > kShortText || !json::all_plain(text)) return long_or_escaped_text(text);
+    char* p = room(text.size() + 3);
+    *p++ = '"';
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    *p++ = '"';
+    *p++ = ',';
+    p_ = p;
+}
+
 inline char* Reply::open_text(std::string_view key, std::size_t bound) {
     open_member(key);
-    char* p = room(bound + 2);
+    char* p = room(bound + 3);
     *p = '"';
     return p + 1;
 }

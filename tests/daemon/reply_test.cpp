@@ -1,0 +1,78 @@
+#include "daemon/reply.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "daemon/json/value.hpp"
+#include "daemon/json/writer.hpp"
+
+namespace {
+
+using tessivo::daemon::Reply;
+namespace json = tessivo::json;
+
+// The reply writer against the general writer, for texts of every length
+// around its buffer and its inline limit, with and without escapes, and
+// arrays empty and full, in members enough to fill the buffer many times.
+TEST(Reply, WritesWhatTheGeneralWriterWrites) {
+    std::vector<std::string> texts = {"", "ohm", "a \"quoted\" \\ text", "tab\there", "\x01", "Ohms(\u03A9)"};
+    for (std::size_t length : {63u, 64u, 65u, 1020u, 1021u, 1022u, 1023u, 1024u, 1025u, 3000u}) {
+        texts.push_back(std::string(length, 'x'));
+        texts.push_back(std::string(length - 1, 'y') + "\n");
+    }
+    for (std::size_t first = 0; first < texts.size(); ++first) {
+        std::string out = "before ";
+        json::Object expected;
+        {
+            Reply reply(out);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const std::string key = std::to_string(100 + i);  // ascending
+                const std::string& text = texts[(first + i) % texts.size()];
+                if (i % 7 == 3) {
+                    reply.open_array(key);
+                    json::Array items;
+                    for (std::size_t n = 0; n < i % 3; ++n) {
+                        reply.add_element(text);
+                        items.emplace_back(text);
+                    }
+                    reply.close_array();
+                    expected.set(key, json::Value(std::move(items)));
+                } else {
+                    reply.add(key, text);
+                    expected.set(key, json::Value(text));
+                }
+            }
+            reply.close();
+        }
+        std::string written = "before ";
+        json::write(expected, written);
+        ASSERT_EQ(out, written) << "rotation " << first;
+    }
+}
+
+TEST(Reply, FormattedResultsAndEmptyObjects) {
+    std::string out;
+    {
+        Reply reply(out);
+        reply.close();
+    }
+    EXPECT_EQ(out, "{}");
+    out.clear();
+    {
+        Reply reply(out);
+        reply.add_eng("a", 2.5, "Amps(A)");
+        reply.add_money("b", -3);
+        reply.add_num("c", 1e22);
+        reply.add_pct("d", 100.0 / 3);
+        reply.open_array("e");
+        reply.close_array();
+        reply.add_written("f", "[\"x\"]");
+        reply.close();
+    }
+    const std::string huge = "1" + std::string(22, '0');
+    EXPECT_EQ(out, R"x({"a":"2.5 Amps(A)","b":"$-3.00","c":")x" + huge + R"x(","d":"33.33333 %","e":[],"f":["x"]})x");
+}
+
+}  // namespace
