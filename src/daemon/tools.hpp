@@ -48,11 +48,6 @@ std::array<double, N> num_fields(const Request& request, const ToolInput (&input
     return numbers;
 }
 
-// num_field with the input's own name and default.
-inline double num_field(const Request& request, const ToolInput& input) {
-    return num_field(request, input.name, input.number_default);
-}
-
 // The member's text when it is a text, else the input's default.
 inline std::string_view text_field(const Request& request, const ToolInput& input) {
     const std::string_view* text = request.text(input.name);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "daemon/catalogue.hpp"
 #include "daemon/flat_request.hpp"
@@ -79,6 +81,29 @@ TEST(NumField, OnlyJsonNumbersCount) {
         EXPECT_EQ(num_field(*request, "big", 1), 18446744073709551615.0);
         for (const char* name : {"s", "b", "n", "a", "o", "missing", "cap"}) {
             EXPECT_EQ(num_field(*request, name, 30), 30) << name;
+        }
+    }
+}
+
+// The one-pass reader of a tool's inputs gives what num_field gives for each,
+// whatever the order, repetition and kinds of the members.
+TEST(NumField, AllInputsAtOnceAgreeWithOneByOne) {
+    const std::vector<std::string> requests = {
+        R"({"tool":"electricity"})",
+        R"({"days":0,"watts":350,"hours":24,"rate":0.12})",
+        R"({"days":5,"days":"7","watts":1,"watts":2,"Watts":3,"rate":null,"hours":[1]})",
+        R"({"hours":1e3,"daysx":4,"day":5,"rate":-0.0,"rate":-1,"days":true})",
+    };
+    for (const std::string& text : requests) {
+        const json::Object tree = object_of(text);
+        Request request;
+        request.assign(tree);
+        const auto all = num_fields(request, kElectricityInputs);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const ToolInput& input = kElectricityInputs[i];
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(all[i]),
+                      std::bit_cast<std::uint64_t>(num_field(request, input.name, input.number_default)))
+                << text << " " << input.name;
         }
     }
 }
