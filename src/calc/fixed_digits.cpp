@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -80,6 +81,22 @@ bool scaled_integer(std::uint64_t bits, std::uint64_t& q) {
     return true;
 }
 
+// The same rounding by one multiplication in doubles, for the usual value:
+// the product is off the exact one by at most half its ulp, so rounding it
+// gives the exact answer unless it lies within that of a half; then, and for
+// magnitudes where the product's integer part may not fit, false leaves it to
+// scaled_integer. The fraction and the margin are exact or conservative.
+template <int Decimals>
+bool scaled_by_multiplying(double value, std::uint64_t& q) {
+    const double product = std::fabs(value) * static_cast<double>(kPow10[Decimals]);
+    if (!(product < 0x1p52)) return false;  // NaN fails too
+    const auto whole = static_cast<std::int64_t>(product);  // signed: one instruction each way
+    const double fraction = product - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) <= product * 0x1p-52) return false;
+    q = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
 }  // namespace
 
 template <int Decimals>
@@ -88,7 +105,7 @@ char* write_fixed_small(char* out, double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     if (((bits >> 52) & 0x7FF) == 0x7FF) return nullptr;  // inf and NaN
     std::uint64_t q;
-    if (!scaled_integer<Decimals>(bits, q)) return nullptr;
+    if (!scaled_by_multiplying<Decimals>(value, q) && !scaled_integer<Decimals>(bits, q)) return nullptr;
 
     if ((bits >> 63) != 0) *out++ = '-';
     const std::uint64_t whole = q / kPow10[Decimals];
@@ -106,7 +123,7 @@ char* write_trimmed_small(char* out, double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     if (((bits >> 52) & 0x7FF) == 0x7FF) return nullptr;  // inf and NaN
     std::uint64_t q;
-    if (!scaled_integer<5>(bits, q)) return nullptr;
+    if (!scaled_by_multiplying<5>(value, q) && !scaled_integer<5>(bits, q)) return nullptr;
     if (q == 0) {  // zero, and negatives that round to it
         *out = '0';
         return out + 1;
