@@ -1,8 +1,6 @@
 #include "daemon/json/number.hpp"
 
-#include <bit>
 #include <charconv>
-#include <cstring>
 #include <limits>
 
 namespace tessivo::json {
@@ -11,53 +9,9 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101;
-constexpr std::uint64_t kHighs = 0x8080808080808080;
-
-// Marks the high bit of each byte of `word` that is not an ASCII digit: below
-// '0' by the has-less-than test, above '9' by the has-more-than test. Either
-// can mark a byte wrongly only above a byte marked rightly, so the lowest mark
-// is exact.
-std::uint64_t non_digit_marks(std::uint64_t word) {
-    const std::uint64_t below = (word - kOnes * '0') & ~word & kHighs;
-    const std::uint64_t above = ((word + kOnes * (127 - '9')) | word) & kHighs;
-    return below | above;
-}
-
-// The value of eight ASCII digits, first byte most significant: pairs, then
-// fours, then the eight, each step one multiplication.
-std::uint64_t eight_digits_value(std::uint64_t word) {
-    word -= kOnes * '0';
-    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
-    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
-    return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
-}
-
-constexpr std::uint64_t kPowersOfTenInt[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
 // Past the run of digits from `p`, adding them to `digits` while `room`, the
-// count of digits that still fit below 10^19, lasts. A word at a time while
-// eight bytes are left: the run's first digits in it, moved to its top and
-// led by zeros, are one value.
+// count of digits that still fit below 10^19, lasts.
 const char* accumulate_digits(const char* p, const char* end, std::uint64_t& digits, int& room) {
-    static_assert(std::endian::native == std::endian::little);
-    while (end - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        const std::uint64_t marks = non_digit_marks(word);
-        const int n = marks == 0 ? 8 : std::countr_zero(marks) / 8;
-        if (n == 0) return p;
-        if (n <= room) {
-            const std::uint64_t aligned = n == 8 ? word : (word << (8 * (8 - n))) | ((kOnes * '0') >> (8 * n));
-            digits = digits * kPowersOfTenInt[n] + eight_digits_value(aligned);
-            room -= n;
-        } else {
-            for (int i = 0; i < room; ++i) digits = digits * 10 + static_cast<std::uint64_t>(p[i] - '0');
-            room = 0;
-        }
-        p += n;
-        if (n < 8) return p;
-    }
     for (; p != end && is_digit(*p); ++p) {
         if (room > 0) {
             digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
