@@ -30,12 +30,13 @@ double num_field(const Request& request, std::string_view name, double fallback)
 
 // Every number input of a tool at once, from one pass over the members with
 // later ones winning: what num_field gives for each. Which input a member
-// names varies from request to request, so a member is matched to its input
-// by selection, not by branching.
+// names varies from request to request, so each member is compared with every
+// input and its slot selected, with no early exit to mispredict.
 template <std::size_t N>
 std::array<double, N> num_fields(const Request& request, const ToolInput (&inputs)[N]) {
-    double values[N + 1];    // the last takes members that name no input
-    double defaults[N + 1];  // and is never read
+    // Slot N is a sink for the members that name no input.
+    double values[N + 1];
+    double defaults[N + 1];
     for (std::size_t i = 0; i < N; ++i) values[i] = defaults[i] = inputs[i].number_default;
     defaults[N] = 0;
     for (const RequestMember& member : request.members()) {
