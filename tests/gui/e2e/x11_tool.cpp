@@ -29,7 +29,11 @@ int close_window(xcb_connection_t* c, xcb_window_t window) {
     event.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    return xcb_flush(c) > 0 ? 0 : 1;
+    // A round trip, so the server has sent the event on before this client
+    // goes away; on a busy machine it may otherwise drop it with the client.
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> synced(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return synced ? 0 : 1;
 }
 
 int print_primary(xcb_connection_t* c, const xcb_screen_t* screen) {
