@@ -99,24 +99,21 @@ bool scaled_by_multiplying(double value, std::uint64_t& q) {
 
 }  // namespace
 
-template <int Decimals>
-char* write_fixed_small(char* out, double value) {
-    static_assert(Decimals == 2 || Decimals == 5);
+char* write_cents_small(char* out, double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     if (((bits >> 52) & 0x7FF) == 0x7FF) return nullptr;  // inf and NaN
     std::uint64_t q;
-    if (!scaled_by_multiplying<Decimals>(value, q) && !scaled_integer<Decimals>(bits, q)) return nullptr;
+    if (!scaled_by_multiplying<2>(value, q) && !scaled_integer<2>(bits, q)) return nullptr;
 
     if ((bits >> 63) != 0) *out++ = '-';
-    const std::uint64_t whole = q / kPow10[Decimals];
-    const std::uint64_t fraction = q % kPow10[Decimals];
+    const std::uint64_t whole = q / 100;
+    const std::uint64_t cents = q % 100;
     const int whole_digits = digit_count(whole);
     char* const point = out + whole_digits;
     write_digits_backwards(point, whole, whole_digits);
     *point = '.';
-    char* end = point + 1 + Decimals;
-    write_digits_backwards(end, fraction, Decimals);
-    return end;
+    write_digits_backwards(point + 3, cents, 2);
+    return point + 3;
 }
 
 char* write_trimmed_small(char* out, double value) {
@@ -141,7 +138,5 @@ char* write_trimmed_small(char* out, double value) {
     return fraction == 0 ? point : point + 6 - zeros;
 }
 
-template char* write_fixed_small<2>(char* out, double value);
-template char* write_fixed_small<5>(char* out, double value);
 
 }  // namespace tessivo

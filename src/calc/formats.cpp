@@ -26,25 +26,21 @@ std::string_view non_finite_text(double value) {
     return value < 0 ? "-inf" : "inf";
 }
 
-// Exact binary value rounded to `Decimals` places, ties to even; the sign bit
-// gives the minus sign, negative zero included. `out` has room for any finite
-// value.
-template <int Decimals>
-char* write_fixed(char* out, double value) {
-    if (char* end = write_fixed_small<Decimals>(out, value)) return end;
-    return std::to_chars(out, out + kFixedRoom, value, std::chars_format::fixed, Decimals).ptr;
+// Exact binary value rounded to two places, ties to even; the sign bit gives
+// the minus sign, negative zero included. `out` has room for any finite value.
+char* write_cents(char* out, double value) {
+    if (char* end = write_cents_small(out, value)) return end;
+    return std::to_chars(out, out + kFixedRoom, value, std::chars_format::fixed, 2).ptr;
 }
 
 char* write_trim_f(char* const out, double value) {
     if (char* end = write_trimmed_small(out, value)) return end;
     if (!std::isfinite(value)) return append(out, non_finite_text(value));
-    char* end = write_fixed<5>(out, value);
+    // Only magnitudes of about 1.8e14 and more are left: never "-0", and
+    // always an integer part before the zeros trimmed.
+    char* end = std::to_chars(out, out + kFixedRoom, value, std::chars_format::fixed, 5).ptr;
     while (end[-1] == '0') --end;
     if (end[-1] == '.') --end;
-    if (end - out == 2 && out[0] == '-' && out[1] == '0') {
-        out[0] = '0';
-        end = out + 1;
-    }
     return end;
 }
 
@@ -66,7 +62,7 @@ char* fmt_num_to(char* first, double value) { return write_fmt_num(first, value)
 char* fmt_money_to(char* first, double value) {
     *first++ = '$';
     if (!std::isfinite(value)) return append(first, non_finite_text(value));
-    return write_fixed<2>(first, value);
+    return write_cents(first, value);
 }
 
 char* fmt_pct_to(char* first, double value) { return append(write_trim_f(first, value), " %"); }
