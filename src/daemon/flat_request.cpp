@@ -4,17 +4,13 @@
 
 #include "daemon/json/number.hpp"
 #include "daemon/json/plain_bytes.hpp"
+#include "daemon/json/white_space.hpp"
 
 namespace tessivo::daemon {
 
 namespace {
 
-const char* skip_white_space(const char* p, const char* end) {
-    // Compact requests have none: one comparison tells.
-    if (p != end && static_cast<unsigned char>(*p) > ' ') return p;
-    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
-    return p;
-}
+using json::skip_white_space;
 
 // After the opening quote: the text up to the closing quote, when every byte
 // is plain; the position after the quote, or null.

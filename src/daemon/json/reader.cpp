@@ -7,6 +7,7 @@
 
 #include "daemon/json/number.hpp"
 #include "daemon/json/plain_bytes.hpp"
+#include "daemon/json/white_space.hpp"
 
 namespace tessivo::json {
 
@@ -101,11 +102,7 @@ private:
         return false;
     }
 
-    void skip_white_space() {
-        // Compact requests have none: one comparison tells.
-        if (p_ != end_ && static_cast<unsigned char>(*p_) > ' ') return;
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-    }
+    void skip_white_space() { p_ = json::skip_white_space(p_, end_); }
 
     bool parse_value(Value& out) {
         if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingValue);
