@@ -11,8 +11,8 @@ namespace tessivo::daemon {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
-// Replies of a long burst go out in pieces of about this size.
-constexpr std::size_t kWriteThreshold = 64 * 1024;
+// Room for the replies to one full read without growing.
+constexpr std::size_t kWriteReserve = 256 * 1024;
 
 // A failed write loses those replies; the loop goes on regardless.
 void flush(int fd, std::string& out) {
@@ -54,11 +54,6 @@ private:
     std::size_t capacity_ = 0;
 };
 
-bool handle_line(std::string_view line, std::string& out, const LineHandler& handle) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return handle(line, out);
-}
-
 }  // namespace
 
 bool write_all(int fd, std::string_view data) {
@@ -84,28 +79,12 @@ void report_stdin_error(int err_fd, std::string_view description) {
     write_all(err_fd, message);
 }
 
-void serve_lines(int in_fd, int out_fd, int err_fd, const LineHandler& handle) {
+void serve_blocks(int in_fd, int out_fd, int err_fd, const BlockHandler& handle) {
     InputBuffer in;
     std::string out;
-    out.reserve(kWriteThreshold * 2);
-    std::size_t scanned = 0;  // bytes of the buffer known to hold no line feed
+    out.reserve(kWriteReserve);
 
     for (;;) {
-        std::size_t start = 0;
-        // memchr must not see the null data of a buffer that never grew.
-        while (const void* found = in.size() > scanned ? std::memchr(in.data() + scanned, '\n', in.size() - scanned)
-                                                       : nullptr) {
-            const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - in.data());
-            if (!handle_line(std::string_view(in.data() + start, end - start), out, handle)) {
-                flush(out_fd, out);
-                return;
-            }
-            start = scanned = end + 1;
-            if (out.size() >= kWriteThreshold) flush(out_fd, out);
-        }
-        in.consume(start);
-        scanned = in.size();
-
         // A peer waiting for its reply must get it before we block on input.
         flush(out_fd, out);
 
@@ -118,12 +97,38 @@ void serve_lines(int in_fd, int out_fd, int err_fd, const LineHandler& handle) {
         }
         if (n == 0) {
             // A last line without a line feed is still a line.
-            if (in.size() != 0) handle_line(std::string_view(in.data(), in.size()), out, handle);
+            if (in.size() != 0) handle(std::string_view(in.data(), in.size()), out);
             flush(out_fd, out);
             return;
         }
         in.commit(static_cast<std::size_t>(n));
+
+        // Only the new bytes can hold the line feed that ends the last whole line.
+        const void* last = ::memrchr(tail, '\n', static_cast<std::size_t>(n));
+        if (last == nullptr) continue;
+        const std::size_t whole = static_cast<std::size_t>(static_cast<const char*>(last) - in.data()) + 1;
+        if (!handle(std::string_view(in.data(), whole), out)) {
+            flush(out_fd, out);
+            return;
+        }
+        in.consume(whole);
     }
+}
+
+void serve_lines(int in_fd, int out_fd, int err_fd, const LineHandler& handle) {
+    serve_blocks(in_fd, out_fd, err_fd,
+                 [&handle](std::string_view lines, std::string& out) { return for_each_line(lines, out, handle); });
+}
+
+bool for_each_line(std::string_view lines, std::string& out, const LineHandler& handle) {
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        std::string_view line = lines.substr(0, end);
+        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!handle(line, out)) return false;
+    }
+    return true;
 }
 
 }  // namespace tessivo::daemon

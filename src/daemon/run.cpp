@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "daemon/dispatch.hpp"
+#include "daemon/block_answerer.hpp"
 #include "daemon/line_loop.hpp"
 #include "daemon/utf8.hpp"
 
@@ -19,6 +19,13 @@ constexpr std::string_view kBanner[] = {
     "  {\"tool\":\"ohm\",...}         run a calculation\n",
 };
 
+bool answer_checked_line(LineAnswerer& answerer, std::string_view line, std::string& out) {
+    // A line that is not UTF-8 ends the daemon, as a failed read does.
+    if (!is_valid_utf8(line)) return false;
+    answerer.answer_line(line, out);
+    return true;
+}
+
 }  // namespace
 
 void run() { run(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO); }
@@ -26,15 +33,11 @@ void run() { run(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO); }
 void run(int in_fd, int out_fd, int err_fd) {
     for (std::string_view line : kBanner) write_all(err_fd, line);
 
-    LineAnswerer answerer;
-    serve_lines(in_fd, out_fd, err_fd, [err_fd, &answerer](std::string_view line, std::string& out) {
-        // A line that is not UTF-8 ends the daemon, as a failed read does.
-        if (!is_valid_utf8(line)) {
-            report_stdin_error(err_fd, "stream did not contain valid UTF-8");
-            return false;
-        }
-        answerer.answer_line(line, out);
-        return true;
+    BlockAnswerer answerer(answer_checked_line);
+    serve_blocks(in_fd, out_fd, err_fd, [err_fd, &answerer](std::string_view lines, std::string& out) {
+        if (answerer.answer(lines, out)) return true;
+        report_stdin_error(err_fd, "stream did not contain valid UTF-8");
+        return false;
     });
 }
 

@@ -111,6 +111,18 @@ TEST(DaemonProcess, InvalidUtf8EndsTheLoopAfterEarlierReplies) {
     ASSERT_GE(result.err.size(), message.size());
     EXPECT_EQ(result.err.substr(result.err.size() - message.size()), message);
     EXPECT_EQ(result.exit_code, 0);
+    // Also deep inside a long burst, whichever part of it the bad line is in.
+    for (int bad_at : {0, 9000, 15001, 19999}) {
+        std::string burst, expected;
+        for (int i = 0; i < 20000; ++i) {
+            burst += i == bad_at ? "{\"tool\":\"\xFF\"}\n" : "{\"tool\":\"list\"}\n";
+            if (i < bad_at) expected += kList + "\n";
+        }
+        ProcessResult stopped = daemon(burst);
+        EXPECT_EQ(stopped.out.size(), expected.size()) << bad_at;
+        EXPECT_TRUE(stopped.out == expected) << bad_at;
+        EXPECT_EQ(stopped.err.substr(stopped.err.size() - std::min(stopped.err.size(), message.size())), message);
+    }
     // Overlong forms and surrogates are not UTF-8 either.
     for (std::string bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x80"}) {
         EXPECT_EQ(daemon("\"" + bad + "\"\n").out, "") << bad;
