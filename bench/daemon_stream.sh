@@ -60,5 +60,5 @@ BEGIN {
     printf "%-26s %14.2f %14.2f %8.2fx\n", "ohm round trip p99 (us)", rodn, roen, rodn / roen
     printf "%-26s %14.2f %14.2f %8.2fx  <= 1.2x %s\n", "list round trip p50 (us)", rld, rle, rld / rle, verdict(rld <= 1.2 * rle)
     printf "%-26s %14.2f %14.2f %8.2fx\n", "list round trip p99 (us)", rldn, rlen, rldn / rlen
-    printf "daemon CPU time per request: ohm %.0f ns, list %.0f ns\n", ocpu, lcpu
+    printf "daemon CPU time per request, all threads: ohm %.0f ns, list %.0f ns\n", ocpu, lcpu
 }'
