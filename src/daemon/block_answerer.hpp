@@ -33,8 +33,8 @@ public:
     // A few threads, fewer on a small machine.
     static unsigned default_threads();
 
-    // Blocks shorter than this stay on the calling thread; longer ones are cut
-    // into parts of at least this many bytes.
+    // Parts are at least this long, so a block shorter than two stays on the
+    // calling thread.
     static constexpr std::size_t kMinPartBytes = 8 * 1024;
 
 private:
