@@ -1,5 +1,6 @@
 #include "daemon/flat_request.hpp"
 
+#include <cmath>
 #include <cstring>
 
 #include "daemon/json/number.hpp"
@@ -41,8 +42,10 @@ const char* read_scalar(const char* p, const char* end, RequestMember& member) {
     }
     if (*p != '-' && (*p < '0' || *p > '9')) return nullptr;
     json::Number number;
-    json::NumberError error;
+    json::ErrorAt error;
     const char* after = json::read_number(p, end, number, error);
+    // Beyond the range of a double: the general reader words the error.
+    if (number.kind == json::Number::Kind::Double && std::isinf(number.double_value)) return nullptr;
     member.kind = RequestMember::Kind::Number;
     member.number = number.as_double();
     return after;

@@ -80,13 +80,13 @@ std::int64_t decimal_magnitude(const char* int_begin, const char* int_end, const
     return std::numeric_limits<std::int64_t>::min();  // zero
 }
 
-const char* fail(NumberError& error, ParseErrorCode code, const char* where) {
-    error = NumberError{code, where};
+const char* fail(ErrorAt& error, ParseErrorCode code, const char* where) {
+    error = ErrorAt{code, where};
     return nullptr;
 }
 
 // One or more digits from `p`; null, with the error, when there is none.
-const char* skip_digits(const char* p, const char* end, NumberError& error) {
+const char* skip_digits(const char* p, const char* end, ErrorAt& error) {
     if (p == end) return fail(error, ParseErrorCode::InvalidNumber, nullptr);
     if (!is_digit(*p)) return fail(error, ParseErrorCode::InvalidNumber, p);
     while (p != end && is_digit(*p)) ++p;
@@ -95,7 +95,7 @@ const char* skip_digits(const char* p, const char* end, NumberError& error) {
 
 }  // namespace
 
-const char* read_number(const char* p, const char* end, Number& out, NumberError& error) {
+const char* read_number(const char* p, const char* end, Number& out, ErrorAt& error) {
     const char* const start = p;
     const bool negative = *p == '-';
     if (negative) ++p;
@@ -156,10 +156,10 @@ const char* read_number(const char* p, const char* end, Number& out, NumberError
     if (read_short_decimal(negative, digits, digit_count, frac_end - frac_begin, exponent, value)) return p;
     auto [ptr, ec] = std::from_chars(start, p, value);
     if (ec == std::errc::result_out_of_range) {
-        if (decimal_magnitude(int_begin, int_end, frac_begin, frac_end, exponent) >= 0) {
-            return fail(error, ParseErrorCode::NumberOutOfRange, start);
-        }
-        value = negative ? -0.0 : 0.0;  // underflow: the nearest double is zero
+        // Overflow is infinite; underflow is the nearest double, zero.
+        const bool overflow = decimal_magnitude(int_begin, int_end, frac_begin, frac_end, exponent) >= 0;
+        value = overflow ? std::numeric_limits<double>::infinity() : 0.0;
+        if (negative) value = -value;
     } else if (ec != std::errc() || ptr != p) {
         return fail(error, ParseErrorCode::InvalidNumber, start);
     }

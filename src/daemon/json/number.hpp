@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "daemon/json/reader.hpp"
+#include "daemon/json/parse_error.hpp"
 
 namespace tessivo::json {
 
@@ -25,15 +25,10 @@ struct Number {
     }
 };
 
-// Where and why a literal was refused; `where` is null for the end of the text.
-struct NumberError {
-    ParseErrorCode code;
-    const char* where;
-};
-
 // Reads the literal that starts at `p`, a minus sign or a digit, and returns
-// the position after it; returns null and fills `error` when it is malformed
-// or beyond the range of a double.
-const char* read_number(const char* p, const char* end, Number& out, NumberError& error);
+// the position after it; returns null and fills `error` when it is malformed.
+// A literal beyond the range of a double reads as an infinite double: the
+// caller decides whether that is an error.
+const char* read_number(const char* p, const char* end, Number& out, ErrorAt& error);
 
 }  // namespace tessivo::json

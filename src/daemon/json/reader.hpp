@@ -1,54 +1,23 @@
 #pragma once
-#include <cstddef>
-#include <string>
+#include <span>
 #include <string_view>
 #include <variant>
 
+#include "daemon/json/parse_error.hpp"
 #include "daemon/json/value.hpp"
 
 namespace tessivo::json {
 
-enum class ParseErrorCode {
-    EofWhileParsingList,
-    EofWhileParsingObject,
-    EofWhileParsingString,
-    EofWhileParsingValue,
-    ExpectedColon,
-    ExpectedListCommaOrEnd,
-    ExpectedObjectCommaOrEnd,
-    ExpectedSomeIdent,
-    ExpectedSomeValue,
-    InvalidEscape,
-    InvalidNumber,
-    NumberOutOfRange,
-    InvalidUnicodeCodePoint,
-    ControlCharacterWhileParsingString,
-    KeyMustBeAString,
-    LoneLeadingSurrogateInHexEscape,
-    TrailingComma,
-    TrailingCharacters,
-    UnexpectedEndOfHexEscape,
-    RecursionLimitExceeded,
-};
-inline constexpr int kParseErrorCodeCount = 20;
-
-// Arrays and objects nested this deep are refused.
-inline constexpr int kMaxNesting = 128;
-
-std::string_view message(ParseErrorCode code);
-
-struct ParseError {
-    ParseErrorCode code;
-    std::size_t column;  // 1-based byte column; the text's length for errors at its end
-
-    // "MESSAGE at line 1 column C"
-    std::string describe() const;
-};
+struct Selection;
 
 using ParseResult = std::variant<Value, ParseError>;
 
-// Exactly one JSON value, optionally surrounded by JSON white space. Never throws
-// for bad input.
+// Exactly one JSON value, optionally surrounded by JSON white space, as a
+// value tree. Never throws for bad input.
 ParseResult parse(std::string_view text);
+
+// The same, decoding in place (the text changes), and keeping only what
+// `keep` selects (null: everything).
+ParseResult parse_in_place(std::span<char> text, const Selection* keep = nullptr);
 
 }  // namespace tessivo::json

@@ -1,0 +1,90 @@
+#include "daemon/json/event_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace tessivo::json {
+namespace {
+
+// Writes down every event, and checks that each view lies inside the text.
+class RecordingSink {
+public:
+    explicit RecordingSink(std::span<const char> text) : text_(text) {}
+    std::string events;
+
+    void begin_object() { events += "{ "; }
+    void end_object() { events += "} "; }
+    void begin_array() { events += "[ "; }
+    void end_array() { events += "] "; }
+    void key(std::string_view key) { events += "key:" + viewed(key) + " "; }
+    void string(std::string_view text) { events += "text:" + viewed(text) + " "; }
+    void number(const Number& number, std::string_view literal) {
+        events += "number:" + viewed(literal) + "=" + std::to_string(number.as_double()) + " ";
+    }
+    void boolean(bool value) { events += value ? "true " : "false "; }
+    void null() { events += "null "; }
+
+private:
+    std::span<const char> text_;
+
+    std::string viewed(std::string_view view) {
+        const bool inside = view.data() >= text_.data() && view.data() + view.size() <= text_.data() + text_.size();
+        return inside ? std::string(view) : "<outside the text>";
+    }
+};
+
+std::string events_of(std::string text, const ReadOptions& options = {}) {
+    RecordingSink sink(text);
+    if (auto error = read(text, sink, options)) return sink.events + "error: " + error->describe();
+    return sink.events;
+}
+
+TEST(EventReader, ReportsEachValueInOrderWithLiteralsAndDecodedTexts) {
+    EXPECT_EQ(events_of(R"( {"a" : [1.50e1, -0, "x\"y\u00e9\ud83d\ude00z"], "b\/":{}, "c":[true,false,null]} )"),
+              "{ key:a [ number:1.50e1=15.000000 number:-0=0.000000 text:x\"y\xC3\xA9\xF0\x9F\x98\x80z ] "
+              "key:b/ { } key:c [ true false null ] } ");
+    EXPECT_EQ(events_of("[[],[[]]]"), "[ [ ] [ [ ] ] ] ");
+    EXPECT_EQ(events_of("\"\""), "text: ");
+}
+
+TEST(EventReader, StopsAtTheFirstErrorAfterWhatItRead) {
+    EXPECT_EQ(events_of(R"({"a":1,"b":tru)"), "{ key:a number:1=1.000000 key:b error: EOF while parsing a value at line 1 column 14");
+    EXPECT_EQ(events_of("[1e400]"), "[ error: number out of range at line 1 column 2");
+}
+
+TEST(EventReader, OptionsLiftTheRangeAndNestingLimits) {
+    ReadOptions lenient;
+    lenient.refuse_out_of_range = false;
+    lenient.max_nesting = static_cast<std::size_t>(-1);
+    EXPECT_EQ(events_of("[1e400,-1E999]", lenient), "[ number:1e400=inf number:-1E999=-inf ] ");
+
+    // Far deeper than any C++ stack would take in recursion.
+    const std::size_t depth = 1'000'000;
+    const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+    std::string text = deep;
+    struct DepthSink {
+        std::size_t depth = 0, deepest = 0;
+        void begin_array() { deepest = std::max(deepest, ++depth); }
+        void end_array() { --depth; }
+        void begin_object() {}
+        void end_object() {}
+        void key(std::string_view) {}
+        void string(std::string_view) {}
+        void number(const Number&, std::string_view) {}
+        void boolean(bool) {}
+        void null() {}
+    } sink;
+    EXPECT_FALSE(read(text, sink, lenient).has_value());
+    EXPECT_EQ(sink.deepest, depth);
+    EXPECT_EQ(sink.depth, 0u);
+    text = deep;
+    const auto refused = read(text, sink);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->describe(), "recursion limit exceeded at line 1 column 128");
+}
+
+}  // namespace
+}  // namespace tessivo::json
