@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,10 @@
 
 namespace {
 
-std::vector<std::string_view> lines_of(const std::string& text) {
-    std::vector<std::string_view> lines;
+// The mixes hold no escapes, so reading a line in place leaves it as it was
+// and every round reads the same text.
+std::vector<std::span<char>> lines_of(std::string& text) {
+    std::vector<std::span<char>> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         lines.emplace_back(text.data() + start, end - start);
@@ -25,13 +28,13 @@ std::vector<std::string_view> lines_of(const std::string& text) {
 }
 
 void answer_all(benchmark::State& state, std::string_view kind) {
-    const std::string requests = tessivo::bench::make_requests(kind, 100'000);
-    const std::vector<std::string_view> lines = lines_of(requests);
+    std::string requests = tessivo::bench::make_requests(kind, 100'000);
+    const std::vector<std::span<char>> lines = lines_of(requests);
     tessivo::daemon::LineAnswerer answerer;
     std::string out;
     out.reserve(1 << 20);
     for (auto _ : state) {
-        for (std::string_view line : lines) {
+        for (std::span<char> line : lines) {
             answerer.answer_line(line, out);
             if (out.size() > (1 << 19)) out.clear();
         }

@@ -15,8 +15,8 @@ namespace {
 // limit, so more would only cost start-up and memory.
 constexpr unsigned kMaxThreads = 4;
 
-bool answer_all(AnswerLine answer, LineAnswerer& answerer, std::string_view lines, std::string& out) {
-    return for_each_line(lines, out, [answer, &answerer](std::string_view line, std::string& reply) {
+bool answer_all(AnswerLine answer, LineAnswerer& answerer, std::span<char> lines, std::string& out) {
+    return for_each_line(lines, out, [answer, &answerer](std::span<char> line, std::string& reply) {
         return answer(answerer, line, reply);
     });
 }
@@ -39,7 +39,7 @@ struct BlockAnswerer::Worker {
     AnswerLine answer;
     LineAnswerer answerer;
     // The part to answer and its replies; handed over by `go` and back by `done`.
-    std::string_view lines;
+    std::span<char> lines;
     std::string out;
     bool finished = true;  // no line asked to stop
     bool quit = false;
@@ -73,23 +73,24 @@ void BlockAnswerer::start_workers() {
     }
 }
 
-bool BlockAnswerer::answer(std::string_view lines, std::string& out) {
+bool BlockAnswerer::answer(std::span<char> lines, std::string& out) {
     if (lines.size() >= 2 * kMinPartBytes && !tried_workers_) start_workers();
     const std::size_t parts = std::min(workers_.size() + 1, lines.size() / kMinPartBytes);
     if (parts <= 1) return answer_all(answer_, answerer_, lines, out);
 
     // Each part ends at the first line feed past its even share; the first
     // part is answered here.
-    std::string_view first;
+    std::span<char> first;
     std::size_t handed_over = 0;
     std::size_t cut = 0;
     for (std::size_t part = 0; part < parts && cut < lines.size(); ++part) {
         std::size_t end = lines.size();
         if (part + 1 < parts) {
-            const std::size_t line_feed = lines.find('\n', std::max(lines.size() * (part + 1) / parts, cut));
+            const std::string_view text(lines.data(), lines.size());
+            const std::size_t line_feed = text.find('\n', std::max(lines.size() * (part + 1) / parts, cut));
             if (line_feed != std::string_view::npos) end = line_feed + 1;
         }
-        const std::string_view piece = lines.substr(cut, end - cut);
+        const std::span<char> piece = lines.subspan(cut, end - cut);
         cut = end;
         if (part == 0) {
             first = piece;

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <string_view>
+#include <span>
 #include <vector>
 
 #include "daemon/dispatch.hpp"
@@ -10,7 +10,7 @@ namespace tessivo::daemon {
 
 // Answers one line with the answerer of the thread it runs on, as a
 // LineHandler does; returning false stops.
-using AnswerLine = bool (*)(LineAnswerer& answerer, std::string_view line, std::string& out);
+using AnswerLine = bool (*)(LineAnswerer& answerer, std::span<char> line, std::string& out);
 
 // Answers blocks of whole lines as serve_blocks hands them over. A long block
 // is split at line feeds and its parts answered on worker threads at once,
@@ -28,7 +28,7 @@ public:
 
     // Appends the replies to `lines`. Returns false when a line asked to
     // stop; then no reply after that line's is appended.
-    bool answer(std::string_view lines, std::string& out);
+    bool answer(std::span<char> lines, std::string& out);
 
     // A few threads, fewer on a small machine.
     static unsigned default_threads();

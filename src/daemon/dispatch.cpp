@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "calc/unicode_space.hpp"
-#include "daemon/flat_request.hpp"
-#include "daemon/json/reader.hpp"
+#include "daemon/json/event_reader.hpp"
+#include "daemon/request_sink.hpp"
 #include "daemon/tools.hpp"
 
 namespace tessivo::daemon {
@@ -25,6 +25,8 @@ constexpr std::array<std::pair<std::string_view, Handler>, 8> kDispatch{{
 
 constexpr std::string_view kMissingTool = "missing \"tool\" field";
 
+}  // namespace
+
 void dispatch(const Request& request, Reply& reply) {
     const std::string_view* tool = request.text("tool");
     if (tool == nullptr) return error_reply(kMissingTool, reply);
@@ -33,8 +35,6 @@ void dispatch(const Request& request, Reply& reply) {
     handler(request, reply);
 }
 
-}  // namespace
-
 Handler find_handler(std::string_view tool) {
     for (const auto& [name, handler] : kDispatch) {
         if (name == tool) return handler;
@@ -42,40 +42,35 @@ Handler find_handler(std::string_view tool) {
     return nullptr;
 }
 
-void LineAnswerer::answer_request(std::string_view text, std::string& out) {
+void LineAnswerer::answer_request(std::span<char> text, std::string& out) {
     Reply reply(out);
-    if (read_flat_request(text, request_)) {
-        dispatch(request_, reply);
+    RequestSink sink(request_, text.data() + text.size());
+    if (const auto error = json::read(text, sink)) {
+        error_reply("invalid JSON: " + error->describe(), reply);
     } else {
-        // Everything else goes to the general reader, which also words every
-        // error. The request views into the parsed value, alive until replied.
-        const json::ParseResult parsed = json::parse(text);
-        if (const auto* error = std::get_if<json::ParseError>(&parsed)) {
-            error_reply("invalid JSON: " + error->describe(), reply);
-        } else if (const json::Object* object = std::get<json::Value>(parsed).as_object()) {
-            request_.assign(*object);
-            dispatch(request_, reply);
-        } else {
-            error_reply(kMissingTool, reply);
-        }
+        dispatch(request_, reply);
     }
     reply.close();
 }
 
-bool LineAnswerer::answer_line(std::string_view line, std::string& out) {
-    const std::string_view text = trim_unicode_space(line);
-    if (text.empty()) return false;
-    answer_request(text, out);
+bool LineAnswerer::answer_line(std::span<char> line, std::string& out) {
+    const std::string_view trimmed = trim_unicode_space(std::string_view(line.data(), line.size()));
+    if (trimmed.empty()) return false;
+    answer_request(line.subspan(static_cast<std::size_t>(trimmed.data() - line.data()), trimmed.size()), out);
     out.push_back('\n');
     return true;
 }
 
 std::string handle_request(std::string_view text) {
+    std::string copy(text);
     std::string out;
-    LineAnswerer().answer_request(text, out);
+    LineAnswerer().answer_request(copy, out);
     return out;
 }
 
-bool answer_line(std::string_view line, std::string& out) { return LineAnswerer().answer_line(line, out); }
+bool answer_line(std::string_view line, std::string& out) {
+    std::string copy(line);
+    return LineAnswerer().answer_line(copy, out);
+}
 
 }  // namespace tessivo::daemon

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,15 +13,20 @@ using Handler = void (*)(const Request& request, Reply& reply);
 // The handler for a tool name matched byte for byte, or nullptr.
 Handler find_handler(std::string_view tool);
 
+// Adds the reply to a read request: its tool's, or the error of a request
+// that names none.
+void dispatch(const Request& request, Reply& reply);
+
 // Answers requests one after another. It keeps only storage between them,
 // never anything of a request.
 class LineAnswerer {
 public:
-    // Appends the reply object for one request text (already trimmed).
-    void answer_request(std::string_view text, std::string& out);
+    // Appends the reply object for one request text (already trimmed). The
+    // text is read in place: its escapes are decoded where they stand.
+    void answer_request(std::span<char> text, std::string& out);
     // Appends the reply line for one input line (without its line feed); a
     // blank line appends nothing. Returns whether a reply was appended.
-    bool answer_line(std::string_view line, std::string& out);
+    bool answer_line(std::span<char> line, std::string& out);
 
 private:
     Request request_;
@@ -29,7 +35,7 @@ private:
 // The reply object's text for one request text (already trimmed).
 std::string handle_request(std::string_view text);
 
-// LineAnswerer::answer_line for a single line.
+// LineAnswerer::answer_line for a single line, read from a copy.
 bool answer_line(std::string_view line, std::string& out);
 
 }  // namespace tessivo::daemon

@@ -24,7 +24,7 @@ void flush(int fd, std::string& out) {
 // Growable byte buffer holding the unanswered tail of the input.
 class InputBuffer {
 public:
-    const char* data() const { return bytes_.get(); }
+    char* data() { return bytes_.get(); }
     std::size_t size() const { return size_; }
 
     // Drops the first `n` bytes.
@@ -97,7 +97,7 @@ void serve_blocks(int in_fd, int out_fd, int err_fd, const BlockHandler& handle)
         }
         if (n == 0) {
             // A last line without a line feed is still a line.
-            if (in.size() != 0) handle(std::string_view(in.data(), in.size()), out);
+            if (in.size() != 0) handle(std::span<char>(in.data(), in.size()), out);
             flush(out_fd, out);
             return;
         }
@@ -107,7 +107,7 @@ void serve_blocks(int in_fd, int out_fd, int err_fd, const BlockHandler& handle)
         const void* last = ::memrchr(tail, '\n', static_cast<std::size_t>(n));
         if (last == nullptr) continue;
         const std::size_t whole = static_cast<std::size_t>(static_cast<const char*>(last) - in.data()) + 1;
-        if (!handle(std::string_view(in.data(), whole), out)) {
+        if (!handle(std::span<char>(in.data(), whole), out)) {
             flush(out_fd, out);
             return;
         }
@@ -117,15 +117,17 @@ void serve_blocks(int in_fd, int out_fd, int err_fd, const BlockHandler& handle)
 
 void serve_lines(int in_fd, int out_fd, int err_fd, const LineHandler& handle) {
     serve_blocks(in_fd, out_fd, err_fd,
-                 [&handle](std::string_view lines, std::string& out) { return for_each_line(lines, out, handle); });
+                 [&handle](std::span<char> lines, std::string& out) { return for_each_line(lines, out, handle); });
 }
 
-bool for_each_line(std::string_view lines, std::string& out, const LineHandler& handle) {
+bool for_each_line(std::span<char> lines, std::string& out, const LineHandler& handle) {
     while (!lines.empty()) {
-        const std::size_t end = lines.find('\n');
-        std::string_view line = lines.substr(0, end);
-        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const void* line_feed = std::memchr(lines.data(), '\n', lines.size());
+        const std::size_t end = line_feed ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - lines.data())
+                                          : lines.size();
+        std::span<char> line = lines.first(end);
+        lines = lines.subspan(line_feed ? end + 1 : end);
+        if (!line.empty() && line.back() == '\r') line = line.first(line.size() - 1);
         if (!handle(line, out)) return false;
     }
     return true;

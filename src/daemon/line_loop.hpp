@@ -1,19 +1,20 @@
 #pragma once
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace tessivo::daemon {
 
 // Handles one input line, given without its line feed and without a carriage
-// return just before it, and appends any reply bytes to `out`. Returning false
+// return just before it, which it may change, and appends any reply bytes to `out`. Returning false
 // ends the loop once `out` is written.
-using LineHandler = std::function<bool(std::string_view line, std::string& out)>;
+using LineHandler = std::function<bool(std::span<char> line, std::string& out)>;
 
 // Handles a run of whole lines, each ending in a line feed but for a last line
 // at the end of input, and appends their reply bytes to `out`. Returning false
 // ends the loop once `out` is written.
-using BlockHandler = std::function<bool(std::string_view lines, std::string& out)>;
+using BlockHandler = std::function<bool(std::span<char> lines, std::string& out)>;
 
 // Reads `in_fd` until the end of input, a read error (reported on `err_fd`) or
 // a handler that asks to stop, and hands over the whole lines of each read; a
@@ -27,7 +28,7 @@ void serve_lines(int in_fd, int out_fd, int err_fd, const LineHandler& handle);
 
 // Calls `handle` for each line of `lines` (as a LineHandler gets it) until one
 // returns false; returns false then.
-bool for_each_line(std::string_view lines, std::string& out, const LineHandler& handle);
+bool for_each_line(std::span<char> lines, std::string& out, const LineHandler& handle);
 
 // Writes everything or gives up on the first real error.
 bool write_all(int fd, std::string_view data);

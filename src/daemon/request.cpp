@@ -17,7 +17,8 @@ const std::string_view* Request::text(std::string_view key) const {
 }
 
 void Request::assign(const json::Object& object) {
-    members_.clear();
+    clear();
+    is_object_ = true;
     members_.reserve(object.size());
     for (const auto& [key, value] : object) {
         RequestMember& member = members_.emplace_back();

@@ -32,13 +32,21 @@ public:
 
     std::span<const RequestMember> members() const { return members_; }
 
-    void clear() { members_.clear(); }
+    // Whether the request text was an object; only an object can name a tool.
+    bool is_object() const { return is_object_; }
+
+    void clear() {
+        members_.clear();
+        is_object_ = false;
+    }
+    void set_object(bool object) { is_object_ = object; }
     void add(const RequestMember& member) { members_.push_back(member); }
     // The members of `object`, viewing into it.
     void assign(const json::Object& object);
 
 private:
     std::vector<RequestMember> members_;
+    bool is_object_ = false;
 };
 
 }  // namespace tessivo::daemon

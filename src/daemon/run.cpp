@@ -19,9 +19,9 @@ constexpr std::string_view kBanner[] = {
     "  {\"tool\":\"ohm\",...}         run a calculation\n",
 };
 
-bool answer_checked_line(LineAnswerer& answerer, std::string_view line, std::string& out) {
+bool answer_checked_line(LineAnswerer& answerer, std::span<char> line, std::string& out) {
     // A line that is not UTF-8 ends the daemon, as a failed read does.
-    if (!is_valid_utf8(line)) return false;
+    if (!is_valid_utf8(std::string_view(line.data(), line.size()))) return false;
     answerer.answer_line(line, out);
     return true;
 }
@@ -34,7 +34,7 @@ void run(int in_fd, int out_fd, int err_fd) {
     for (std::string_view line : kBanner) write_all(err_fd, line);
 
     BlockAnswerer answerer(answer_checked_line);
-    serve_blocks(in_fd, out_fd, err_fd, [err_fd, &answerer](std::string_view lines, std::string& out) {
+    serve_blocks(in_fd, out_fd, err_fd, [err_fd, &answerer](std::span<char> lines, std::string& out) {
         if (answerer.answer(lines, out)) return true;
         report_stdin_error(err_fd, "stream did not contain valid UTF-8");
         return false;

@@ -52,8 +52,8 @@ void run() { run(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO); }
 void run(int in_fd, int out_fd, int err_fd) {
     daemon::write_all(err_fd, kBanner);
     Session session;
-    daemon::serve_lines(in_fd, out_fd, err_fd, [&session](std::string_view line, std::string& out) {
-        answer_line(session, line, out);
+    daemon::serve_lines(in_fd, out_fd, err_fd, [&session](std::span<char> line, std::string& out) {
+        answer_line(session, std::string_view(line.data(), line.size()), out);
         return true;
     });
 }

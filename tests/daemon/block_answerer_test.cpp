@@ -12,8 +12,8 @@ namespace {
 using namespace tessivo::daemon;
 
 // The daemon's line answer, with a marker line that asks to stop.
-bool answer_or_stop(LineAnswerer& answerer, std::string_view line, std::string& out) {
-    if (line == "STOP") return false;
+bool answer_or_stop(LineAnswerer& answerer, std::span<char> line, std::string& out) {
+    if (std::string_view(line.data(), line.size()) == "STOP") return false;
     answerer.answer_line(line, out);
     return true;
 }
@@ -23,10 +23,10 @@ struct Answered {
     bool finished;
 };
 
-Answered line_after_line(std::string_view lines) {
+Answered line_after_line(std::string lines) {
     LineAnswerer answerer;
     Answered answered;
-    answered.finished = for_each_line(lines, answered.out, [&answerer](std::string_view line, std::string& out) {
+    answered.finished = for_each_line(lines, answered.out, [&answerer](std::span<char> line, std::string& out) {
         return answer_or_stop(answerer, line, out);
     });
     return answered;
@@ -73,7 +73,8 @@ TEST(BlockAnswerer, RepliesAreThoseOfLineAfterLine) {
             for (const std::string& block : blocks) {
                 const Answered expected = line_after_line(block);
                 std::string out = "kept|";
-                EXPECT_TRUE(answerer.answer(block, out));
+                std::string copy = block;
+                EXPECT_TRUE(answerer.answer(copy, out));
                 EXPECT_EQ(out, "kept|" + expected.out) << "threads " << threads << ", block of " << block.size();
             }
         }
@@ -94,12 +95,14 @@ TEST(BlockAnswerer, StopsAtTheLineThatAsksWithNoReplyAfterIt) {
         const Answered expected = line_after_line(stopped);
         ASSERT_FALSE(expected.finished);
         std::string out;
-        EXPECT_FALSE(answerer.answer(stopped, out)) << "stop at " << at;
+        std::string copy = stopped;
+        EXPECT_FALSE(answerer.answer(copy, out)) << "stop at " << at;
         EXPECT_EQ(out, expected.out) << "stop at " << at;
     }
     // A stop in one block leaves the next one whole.
     std::string out;
-    EXPECT_TRUE(answerer.answer(block, out));
+    std::string copy = block;
+    EXPECT_TRUE(answerer.answer(copy, out));
     EXPECT_EQ(out, line_after_line(block).out);
 }
 

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "daemon/catalogue.hpp"
-#include "daemon/flat_request.hpp"
+#include "daemon/json/event_reader.hpp"
 #include "daemon/json/reader.hpp"
+#include "daemon/request_sink.hpp"
 #include "daemon/json/writer.hpp"
 #include "daemon/tools.hpp"
 
@@ -64,17 +65,17 @@ TEST(Catalogue, HelpListsExactlyWhatEachHandlerReads) {
     }
 }
 
-// Both ways a request is read: the flat reader for the usual request, and the
-// general reader's tree for one with an array or an object.
+// Both ways a request is read: straight from the text, and from a value tree.
 TEST(NumField, OnlyJsonNumbersCount) {
-    const std::string members = R"("u":7,"i":-7,"d":2.5,"big":18446744073709551615,"s":"12","b":true,"n":null,"Cap":1)";
-    const std::string flat_text = "{" + members + "}";
-    Request flat;
-    ASSERT_TRUE(read_flat_request(flat_text, flat));
-    const json::Object tree = object_of("{" + members + R"(,"a":[1],"o":{"x":1}})");
+    std::string text = R"({"u":7,"i":-7,"d":2.5,"big":18446744073709551615,"s":"12","b":true,"n":null,"Cap":1,)"
+                       R"("a":[1],"o":{"x":1}})";
+    const json::Object tree = object_of(text);
+    Request direct;
+    RequestSink sink(direct, text.data() + text.size());
+    ASSERT_FALSE(json::read(text, sink).has_value());
     Request general;
     general.assign(tree);
-    for (const Request* request : {&flat, &general}) {
+    for (const Request* request : {&direct, &general}) {
         EXPECT_EQ(num_field(*request, "u", 1), 7);
         EXPECT_EQ(num_field(*request, "i", 1), -7);
         EXPECT_EQ(num_field(*request, "d", 1), 2.5);
