@@ -1,8 +1,11 @@
 #include "daemon/line_loop.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <poll.h>
 #include <unistd.h>
 
@@ -11,19 +14,22 @@ namespace tessivo::daemon {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
-// Room for the replies to one full read without growing.
-constexpr std::size_t kWriteReserve = 256 * 1024;
+// What the buffers hold between lines; after a huge line they shrink back.
+constexpr std::size_t kUsualInput = 4 * kReadChunk;
+constexpr std::size_t kUsualOutput = 256 * 1024;
+// Room kept for the reply to a line that memory ran out for.
+constexpr std::size_t kShortReply = 256;
 
-// A failed write loses those replies; the loop goes on regardless.
-void flush(int fd, std::string& out) {
-    if (out.empty()) return;
-    write_all(fd, out);
-    out.clear();
-}
+struct FreeBytes {
+    void operator()(char* bytes) const { std::free(bytes); }
+};
 
-// Growable byte buffer holding the unanswered tail of the input.
+// The unanswered tail of the input: at most one unfinished line and a chunk.
+// Held with realloc, which moves a huge block by remapping it, not by copying.
 class InputBuffer {
 public:
+    InputBuffer() { resize(kUsualInput); }
+
     char* data() { return bytes_.get(); }
     std::size_t size() const { return size_; }
 
@@ -33,25 +39,181 @@ public:
         std::memmove(bytes_.get(), bytes_.get() + n, size_ - n);
         size_ -= n;
     }
+    void clear() { size_ = 0; }
 
-    // Room for at least `n` more bytes at the end.
+    // Room for `n` more bytes at the end; throws std::bad_alloc when it
+    // cannot grow, and then holds what it held.
     char* reserve_tail(std::size_t n) {
-        if (capacity_ - size_ < n) {
-            std::size_t wanted = capacity_ == 0 ? n : capacity_ * 2;
-            while (wanted - size_ < n) wanted *= 2;
-            auto grown = std::make_unique_for_overwrite<char[]>(wanted);
-            if (size_ != 0) std::memcpy(grown.get(), bytes_.get(), size_);
-            bytes_ = std::move(grown);
-            capacity_ = wanted;
-        }
+        if (capacity_ - size_ < n) resize(std::max(std::min(2 * capacity_, kLargest), size_ + n));
         return bytes_.get() + size_;
     }
     void commit(std::size_t n) { size_ += n; }
 
+    // Back to the usual size once the huge line that grew it is gone.
+    void shrink() {
+        if (capacity_ > kUsualInput && size_ <= kUsualInput / 2) {
+            try {
+                resize(kUsualInput);
+            } catch (const std::bad_alloc&) {
+                // Keeping the larger block is no harm.
+            }
+        }
+    }
+
 private:
-    std::unique_ptr<char[]> bytes_;
+    // A line at the limit and the chunk that ends it.
+    static constexpr std::size_t kLargest = kMaxLineBytes + 2 * kReadChunk;
+    std::unique_ptr<char, FreeBytes> bytes_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+
+    void resize(std::size_t capacity) {
+        char* moved = static_cast<char*>(std::realloc(bytes_.get(), capacity));
+        if (moved == nullptr) throw std::bad_alloc();
+        static_cast<void>(bytes_.release());
+        bytes_.reset(moved);
+        capacity_ = capacity;
+    }
+};
+
+// Waits for standard input that a parent left non-blocking.
+void wait_for_input(int fd) {
+    pollfd waiter{fd, POLLIN, 0};
+    ::poll(&waiter, 1, -1);
+}
+
+class Loop {
+public:
+    Loop(int in_fd, int out_fd, int err_fd, LineServer& server)
+        : in_fd_(in_fd), out_fd_(out_fd), err_fd_(err_fd), server_(server) {
+        out_.reserve(kUsualOutput);
+    }
+
+    void run() {
+        for (;;) {
+            // A peer waiting for its reply must get it before we block on input.
+            flush();
+            in_.shrink();
+            char* tail = reserve_tail();
+            const ssize_t n = ::read(in_fd_, tail, kReadChunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                    wait_for_input(in_fd_);
+                    continue;
+                }
+                report_stdin_error(err_fd_, std::strerror(errno));
+                return;
+            }
+            if (n == 0) {
+                // A last line without a line feed is still a line.
+                if (!skipping_ && in_.size() != 0) answer(std::span<char>(in_.data(), in_.size()));
+                flush();
+                return;
+            }
+            if (!take(tail, static_cast<std::size_t>(n))) {
+                flush();
+                return;
+            }
+        }
+    }
+
+private:
+    const int in_fd_, out_fd_, err_fd_;
+    LineServer& server_;
+    InputBuffer in_;
+    std::string out_;
+    bool skipping_ = false;  // the bytes up to the next line feed are dropped as they come
+
+    void flush() {
+        if (out_.empty()) return;
+        // A failed write loses these replies; the loop goes on regardless.
+        write_all(out_fd_, out_);
+        out_.clear();
+        if (out_.capacity() > 4 * kUsualOutput) {
+            try {
+                std::string usual;
+                usual.reserve(kUsualOutput);
+                out_.swap(usual);
+            } catch (const std::bad_alloc&) {
+                // Keeping the larger buffer is no harm.
+            }
+        }
+    }
+
+    char* reserve_tail() {
+        try {
+            return in_.reserve_tail(kReadChunk);
+        } catch (const std::bad_alloc&) {
+            // The line being read does not fit: it is answered now and skipped;
+            // the usual room is left.
+            give_up_line(&LineServer::answer_out_of_memory);
+            return in_.reserve_tail(kReadChunk);
+        }
+    }
+
+    // Answers the unfinished line at once and drops it, and the rest of it as it comes.
+    void give_up_line(void (LineServer::*reply)(std::string&)) {
+        make_room();
+        (server_.*reply)(out_);
+        in_.clear();
+        skipping_ = true;
+    }
+
+    void make_room() {
+        if (out_.capacity() - out_.size() < kShortReply) flush();
+    }
+
+    // Answers the whole lines that `fresh`, the bytes just read, completes.
+    // False when the server asks to stop.
+    bool take(char* fresh, std::size_t n) {
+        in_.commit(n);
+        if (skipping_) {
+            // While skipping, the buffer holds nothing but the fresh bytes.
+            const void* line_feed = std::memchr(fresh, '\n', n);
+            if (line_feed == nullptr) {
+                in_.clear();
+                return true;
+            }
+            skipping_ = false;
+            in_.consume(static_cast<std::size_t>(static_cast<const char*>(line_feed) - in_.data()) + 1);
+            fresh = in_.data();
+            n = in_.size();
+        }
+        // Only the fresh bytes can hold the line feed that ends the last whole line.
+        if (const void* last = ::memrchr(fresh, '\n', n)) {
+            const std::size_t whole = static_cast<std::size_t>(static_cast<const char*>(last) - in_.data()) + 1;
+            if (!answer_lines(std::span<char>(in_.data(), whole))) return false;
+            in_.consume(whole);
+        }
+        if (in_.size() > kMaxLineBytes) give_up_line(&LineServer::answer_too_long);
+        return true;
+    }
+
+    // Each ending in a line feed.
+    bool answer_lines(std::span<char> lines) {
+        while (!lines.empty()) {
+            const auto* line_feed = static_cast<const char*>(std::memchr(lines.data(), '\n', lines.size()));
+            const auto end = static_cast<std::size_t>(line_feed - lines.data());
+            std::span<char> line = lines.first(end);
+            lines = lines.subspan(end + 1);
+            if (!line.empty() && line.back() == '\r') line = line.first(line.size() - 1);
+            if (!answer(line)) return false;
+        }
+        return true;
+    }
+
+    bool answer(std::span<char> line) {
+        const std::size_t mark = out_.size();
+        try {
+            return server_.answer(line, out_);
+        } catch (const std::bad_alloc&) {
+            out_.resize(mark);  // drops a reply cut short
+            make_room();
+            server_.answer_out_of_memory(out_);
+            return true;
+        }
+    }
 };
 
 }  // namespace
@@ -79,58 +241,8 @@ void report_stdin_error(int err_fd, std::string_view description) {
     write_all(err_fd, message);
 }
 
-void serve_blocks(int in_fd, int out_fd, int err_fd, const BlockHandler& handle) {
-    InputBuffer in;
-    std::string out;
-    out.reserve(kWriteReserve);
-
-    for (;;) {
-        // A peer waiting for its reply must get it before we block on input.
-        flush(out_fd, out);
-
-        char* tail = in.reserve_tail(kReadChunk);
-        ssize_t n = ::read(in_fd, tail, kReadChunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            report_stdin_error(err_fd, std::strerror(errno));
-            return;
-        }
-        if (n == 0) {
-            // A last line without a line feed is still a line.
-            if (in.size() != 0) handle(std::span<char>(in.data(), in.size()), out);
-            flush(out_fd, out);
-            return;
-        }
-        in.commit(static_cast<std::size_t>(n));
-
-        // Only the new bytes can hold the line feed that ends the last whole line.
-        const void* last = ::memrchr(tail, '\n', static_cast<std::size_t>(n));
-        if (last == nullptr) continue;
-        const std::size_t whole = static_cast<std::size_t>(static_cast<const char*>(last) - in.data()) + 1;
-        if (!handle(std::span<char>(in.data(), whole), out)) {
-            flush(out_fd, out);
-            return;
-        }
-        in.consume(whole);
-    }
-}
-
-void serve_lines(int in_fd, int out_fd, int err_fd, const LineHandler& handle) {
-    serve_blocks(in_fd, out_fd, err_fd,
-                 [&handle](std::span<char> lines, std::string& out) { return for_each_line(lines, out, handle); });
-}
-
-bool for_each_line(std::span<char> lines, std::string& out, const LineHandler& handle) {
-    while (!lines.empty()) {
-        const void* line_feed = std::memchr(lines.data(), '\n', lines.size());
-        const std::size_t end = line_feed ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - lines.data())
-                                          : lines.size();
-        std::span<char> line = lines.first(end);
-        lines = lines.subspan(line_feed ? end + 1 : end);
-        if (!line.empty() && line.back() == '\r') line = line.first(line.size() - 1);
-        if (!handle(line, out)) return false;
-    }
-    return true;
+void serve_lines(int in_fd, int out_fd, int err_fd, LineServer& server) {
+    Loop(in_fd, out_fd, err_fd, server).run();
 }
 
 }  // namespace tessivo::daemon

@@ -1,34 +1,40 @@
 #pragma once
-#include <functional>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace tessivo::daemon {
 
-// Handles one input line, given without its line feed and without a carriage
-// return just before it, which it may change, and appends any reply bytes to `out`. Returning false
-// ends the loop once `out` is written.
-using LineHandler = std::function<bool(std::span<char> line, std::string& out)>;
+// The longest request line served, not counting its line feed. A longer line
+// gets one error reply and is skipped as it is read, never stored, so what a
+// peer sends cannot make the process grow without bound.
+inline constexpr std::size_t kMaxLineBytes = 64 * 1024 * 1024;
 
-// Handles a run of whole lines, each ending in a line feed but for a last line
-// at the end of input, and appends their reply bytes to `out`. Returning false
-// ends the loop once `out` is written.
-using BlockHandler = std::function<bool(std::span<char> lines, std::string& out)>;
+// What a JSON-lines server answers. The loop asks it about each line in input
+// order, on the calling thread; each answer appends whole reply lines.
+class LineServer {
+public:
+    virtual ~LineServer() = default;
+    // The reply to one line, given without its line feed and without a
+    // carriage return just before it; the line may be changed. Returning
+    // false ends the loop once `out` is written.
+    virtual bool answer(std::span<char> line, std::string& out) = 0;
+    // The reply to a line longer than kMaxLineBytes.
+    virtual void answer_too_long(std::string& out) = 0;
+    // The reply to a line that memory ran out for, while it was read or
+    // answered. Appends a short constant reply, which always fits.
+    virtual void answer_out_of_memory(std::string& out) = 0;
+};
 
 // Reads `in_fd` until the end of input, a read error (reported on `err_fd`) or
-// a handler that asks to stop, and hands over the whole lines of each read; a
-// last line without a line feed is still a line. Replies are written to
-// `out_fd` before every blocking read, so a peer may send one line and wait
-// for its answer. Failed writes lose those replies and the loop goes on.
-void serve_blocks(int in_fd, int out_fd, int err_fd, const BlockHandler& handle);
-
-// serve_blocks, one line at a time.
-void serve_lines(int in_fd, int out_fd, int err_fd, const LineHandler& handle);
-
-// Calls `handle` for each line of `lines` (as a LineHandler gets it) until one
-// returns false; returns false then.
-bool for_each_line(std::span<char> lines, std::string& out, const LineHandler& handle);
+// a server that asks to stop, and hands each line to `server`; a last line
+// without a line feed is still a line. Replies are written to `out_fd` before
+// every read that may block, so a peer may send one line and wait for its
+// answer. A failed write loses those replies and the loop goes on. An
+// allocation that fails while a line is read or answered costs that line its
+// reply, never the process.
+void serve_lines(int in_fd, int out_fd, int err_fd, LineServer& server);
 
 // Writes everything or gives up on the first real error.
 bool write_all(int fd, std::string_view data);

@@ -1,11 +1,13 @@
 #include "daemon/run.hpp"
 
+#include <csignal>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
-#include "daemon/block_answerer.hpp"
+#include "daemon/dispatch.hpp"
 #include "daemon/line_loop.hpp"
+#include "daemon/reply.hpp"
 #include "daemon/utf8.hpp"
 
 namespace tessivo::daemon {
@@ -19,26 +21,51 @@ constexpr std::string_view kBanner[] = {
     "  {\"tool\":\"ohm\",...}         run a calculation\n",
 };
 
-bool answer_checked_line(LineAnswerer& answerer, std::span<char> line, std::string& out) {
-    // A line that is not UTF-8 ends the daemon, as a failed read does.
-    if (!is_valid_utf8(std::string_view(line.data(), line.size()))) return false;
-    answerer.answer_line(line, out);
-    return true;
-}
+// Requests one after another on this thread.
+class DaemonServer final : public LineServer {
+public:
+    explicit DaemonServer(int err_fd) : err_fd_(err_fd) {}
+
+    bool answer(std::span<char> line, std::string& out) override {
+        // A line that is not UTF-8 ends the daemon, as a failed read does.
+        if (!is_valid_utf8(std::string_view(line.data(), line.size()))) {
+            report_stdin_error(err_fd_, "stream did not contain valid UTF-8");
+            return false;
+        }
+        answerer_.answer_line(line, out);
+        return true;
+    }
+    void answer_too_long(std::string& out) override { error_line(kTooLong, out); }
+    void answer_out_of_memory(std::string& out) override { error_line(kOutOfMemory, out); }
+
+private:
+    static constexpr std::string_view kTooLong = "request line too long: the limit is 67108864 bytes";
+    static_assert(kMaxLineBytes == 67108864, "the message names the limit");
+    static constexpr std::string_view kOutOfMemory = "out of memory while serving this request";
+
+    int err_fd_;
+    LineAnswerer answerer_;
+
+    static void error_line(std::string_view message, std::string& out) {
+        {
+            Reply reply(out);
+            error_reply(message, reply);
+            reply.close();
+        }
+        out.push_back('\n');
+    }
+};
 
 }  // namespace
 
 void run() { run(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO); }
 
 void run(int in_fd, int out_fd, int err_fd) {
+    // A write past the file-size limit then only fails, as one to a closed pipe does.
+    std::signal(SIGXFSZ, SIG_IGN);
     for (std::string_view line : kBanner) write_all(err_fd, line);
-
-    BlockAnswerer answerer(answer_checked_line);
-    serve_blocks(in_fd, out_fd, err_fd, [err_fd, &answerer](std::span<char> lines, std::string& out) {
-        if (answerer.answer(lines, out)) return true;
-        report_stdin_error(err_fd, "stream did not contain valid UTF-8");
-        return false;
-    });
+    DaemonServer server(err_fd);
+    serve_lines(in_fd, out_fd, err_fd, server);
 }
 
 }  // namespace tessivo::daemon

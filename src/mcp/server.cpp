@@ -1,5 +1,6 @@
 #include "mcp/server.hpp"
 
+#include <csignal>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -45,17 +46,41 @@ void answer_line(Session& session, std::string_view line, std::string& out) {
     if (auto response = session.handle(std::get<json::Value>(parsed))) append_line(*response, out);
 }
 
+// Messages one after another on this thread, for one client.
+class McpServer final : public daemon::LineServer {
+public:
+    bool answer(std::span<char> line, std::string& out) override {
+        answer_line(session_, std::string_view(line.data(), line.size()), out);
+        return true;
+    }
+    // Error responses to messages whose id was never read, as constant
+    // lines: they take no memory but the room the loop keeps for them.
+    void answer_too_long(std::string& out) override {
+        static_assert(daemon::kMaxLineBytes == 67108864, "the message names the limit");
+        out.append(R"({"error":{"code":-32600,"message":"Invalid Request: message too long: the limit is 67108864 )"
+                   R"(bytes"},"id":null,"jsonrpc":"2.0"})"
+                   "\n");
+    }
+    void answer_out_of_memory(std::string& out) override {
+        out.append(R"({"error":{"code":-32603,"message":"Internal error: out of memory while serving this )"
+                   R"(message"},"id":null,"jsonrpc":"2.0"})"
+                   "\n");
+    }
+
+private:
+    Session session_;
+};
+
 }  // namespace
 
 void run() { run(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO); }
 
 void run(int in_fd, int out_fd, int err_fd) {
+    // A write past the file-size limit then only fails, as one to a closed pipe does.
+    std::signal(SIGXFSZ, SIG_IGN);
     daemon::write_all(err_fd, kBanner);
-    Session session;
-    daemon::serve_lines(in_fd, out_fd, err_fd, [&session](std::span<char> line, std::string& out) {
-        answer_line(session, std::string_view(line.data(), line.size()), out);
-        return true;
-    });
+    McpServer server;
+    daemon::serve_lines(in_fd, out_fd, err_fd, server);
 }
 
 }  // namespace tessivo::mcp

@@ -15,9 +15,6 @@ namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
 
-// The replacements pair malloc with free; g++ cannot see that through them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;

@@ -21,8 +21,8 @@ using tessivo::reliability::MixedLine;
 using tessivo::reliability::PipedProcess;
 using tessivo::reliability::RequestMix;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;  // the sanitizers hold memory back on purpose
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // the quarantine holds freed memory back on purpose
 #else
 constexpr bool kSanitized = false;
 #endif

@@ -15,7 +15,7 @@ constexpr int kSkip = 77;
 constexpr int kValgrindError = 99;
 constexpr std::size_t kLines = 2'000;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
