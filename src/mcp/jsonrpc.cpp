@@ -1,65 +1,65 @@
 #include "mcp/jsonrpc.hpp"
 
-#include <cstdint>
 #include <utility>
+
+#include "daemon/json/writer.hpp"
 
 namespace tessivo::mcp::jsonrpc {
 
 namespace {
 
-bool is_valid_id(const json::Value& id) { return id.as_string() != nullptr || id.is_number(); }
+using Kind = Field::Kind;
 
-json::Object envelope(const json::Value& id) {
-    json::Object response;
-    response.set("jsonrpc", json::Value("2.0"));
-    response.set("id", id);
-    return response;
+bool is_valid_id(const Field& id) { return id.is(Kind::String) || id.is(Kind::Number); }
+
+// Written in the writer's order, keys by their bytes: error, id, jsonrpc, result.
+void write_id_and_version(const Field& id, std::string& out) {
+    out += "\"id\":";
+    if (id.is(Kind::String)) {
+        json::write_string(id.text, out);
+    } else if (id.is(Kind::Number)) {
+        // A client may read it as a big integer; a double would not match.
+        out += id.text;
+    } else {
+        out += "null";
+    }
+    out += ",\"jsonrpc\":\"2.0\"";
 }
 
 }  // namespace
 
-Message classify(const json::Value& message) {
-    if (message.as_array() != nullptr) return Invalid{nullptr, "batches are not supported"};
-    const json::Object* object = message.as_object();
-    if (object == nullptr) return Invalid{nullptr, "a message must be a JSON object"};
+Message classify(const MessageFields& message) {
+    if (message.kind != Kind::Object) return Invalid{{}, "a message must be a JSON object"};
+    if (message.id.present() && !is_valid_id(message.id)) return Invalid{{}, "id must be a string or a number"};
+    const Field& id = message.id;
 
-    const json::Value* id = object->find("id");
-    if (id != nullptr && !is_valid_id(*id)) return Invalid{nullptr, "id must be a string or a number"};
-    json::Value reply_id = id != nullptr ? *id : json::Value(nullptr);
-
-    const json::Value* version = object->find("jsonrpc");
-    if (version == nullptr || version->as_string() == nullptr || *version->as_string() != "2.0") {
-        return Invalid{std::move(reply_id), "jsonrpc must be \"2.0\""};
+    if (!message.jsonrpc.is(Kind::String) || message.jsonrpc.text != "2.0") {
+        return Invalid{id, "jsonrpc must be \"2.0\""};
     }
-
-    const json::Value* method = object->find("method");
-    if (method == nullptr && id != nullptr && (object->find("result") != nullptr || object->find("error") != nullptr)) {
-        return StrayResponse{};
+    if (!message.method.present() && id.present() && message.has_result_or_error) return StrayResponse{};
+    if (!message.method.is(Kind::String)) return Invalid{id, "method must be a string"};
+    if (message.params.present() && !message.params.is(Kind::Object) && !message.params.is(Kind::Array)) {
+        return Invalid{id, "params must be an object"};
     }
-    if (method == nullptr || method->as_string() == nullptr) {
-        return Invalid{std::move(reply_id), "method must be a string"};
-    }
-
-    const json::Value* params = object->find("params");
-    if (params != nullptr && params->as_object() == nullptr && params->as_array() == nullptr) {
-        return Invalid{std::move(reply_id), "params must be an object"};
-    }
-    return Call{id, *method->as_string(), params};
+    return Call{id, message.method.text};
 }
 
-json::Object result_response(const json::Value& id, json::Value result) {
-    json::Object response = envelope(id);
-    response.set("result", std::move(result));
-    return response;
+void write_result(const Field& id, const json::Value& result, std::string& out) {
+    out += '{';
+    write_id_and_version(id, out);
+    out += ",\"result\":";
+    json::write(result, out);
+    out += '}';
 }
 
-json::Object error_response(const json::Value& id, const Error& error) {
-    json::Object body;
-    body.set("code", json::Value(static_cast<std::int64_t>(error.code)));
-    body.set("message", json::Value(error.message));
-    json::Object response = envelope(id);
-    response.set("error", json::Value(std::move(body)));
-    return response;
+void write_error(const Field& id, const Error& error, std::string& out) {
+    out += "{\"error\":{\"code\":";
+    out += std::to_string(error.code);
+    out += ",\"message\":";
+    json::write_string(error.message, out);
+    out += "},";
+    write_id_and_version(id, out);
+    out += '}';
 }
 
 }  // namespace tessivo::mcp::jsonrpc

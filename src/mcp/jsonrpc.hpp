@@ -4,9 +4,10 @@
 #include <variant>
 
 #include "daemon/json/value.hpp"
+#include "mcp/message.hpp"
 
 // The JSON-RPC 2.0 envelope: telling requests, notifications and junk apart,
-// and building the response objects.
+// and writing the responses.
 namespace tessivo::mcp::jsonrpc {
 
 namespace json = tessivo::json;
@@ -25,17 +26,15 @@ struct Error {
     std::string message;
 };
 
-// A well-formed request or notification. The pointers refer into the message,
-// which must outlive this.
+// A well-formed request or notification.
 struct Call {
-    const json::Value* id;      // nullptr for a notification
+    Field id;  // absent for a notification
     std::string_view method;
-    const json::Value* params;  // nullptr when absent
 };
 
-// Not a valid request; `id` is the message's id when that could be read, else null.
+// Not a valid request; `id` is the message's id when that could be read, else absent.
 struct Invalid {
-    json::Value id;
+    Field id;
     std::string reason;
 };
 
@@ -44,9 +43,11 @@ struct StrayResponse {};
 
 using Message = std::variant<Call, Invalid, StrayResponse>;
 
-Message classify(const json::Value& message);
+Message classify(const MessageFields& message);
 
-json::Object result_response(const json::Value& id, json::Value result);
-json::Object error_response(const json::Value& id, const Error& error);
+// Response objects without a line feed. The id is written as it was read: a
+// string re-escaped, a number as its literal, anything else as null.
+void write_result(const Field& id, const json::Value& result, std::string& out);
+void write_error(const Field& id, const Error& error, std::string& out);
 
 }  // namespace tessivo::mcp::jsonrpc

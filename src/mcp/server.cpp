@@ -7,8 +7,6 @@
 #include <variant>
 
 #include "calc/unicode_space.hpp"
-#include "daemon/json/reader.hpp"
-#include "daemon/json/writer.hpp"
 #include "daemon/line_loop.hpp"
 #include "daemon/utf8.hpp"
 #include "mcp/jsonrpc.hpp"
@@ -20,37 +18,24 @@ namespace {
 
 constexpr std::string_view kBanner = "Tessivo MCP server v2.1.0 \u2014 JSON-RPC 2.0 on stdin/stdout\n";
 
-void append_line(const json::Object& response, std::string& out) {
-    json::write(json::Value(response), out);
-    out.push_back('\n');
-}
-
-json::Object parse_error(std::string reason) {
-    return jsonrpc::error_response(nullptr, {jsonrpc::kParseError, "Parse error: " + reason});
-}
-
 // Unlike the daemon, a line that is not UTF-8 is one bad message, not the end.
-void answer_line(Session& session, std::string_view line, std::string& out) {
-    if (!daemon::is_valid_utf8(line)) {
-        append_line(parse_error("the line is not valid UTF-8"), out);
+void answer_line(Session& session, std::span<char> line, std::string& out) {
+    const std::string_view whole(line.data(), line.size());
+    if (!daemon::is_valid_utf8(whole)) {
+        jsonrpc::write_error({}, {jsonrpc::kParseError, "Parse error: the line is not valid UTF-8"}, out);
+        out.push_back('\n');
         return;
     }
-    const std::string_view text = trim_unicode_space(line);
+    const std::string_view text = trim_unicode_space(whole);
     if (text.empty()) return;
-
-    json::ParseResult parsed = json::parse(text);
-    if (const auto* failure = std::get_if<json::ParseError>(&parsed)) {
-        append_line(parse_error(failure->describe()), out);
-        return;
-    }
-    if (auto response = session.handle(std::get<json::Value>(parsed))) append_line(*response, out);
+    session.answer(line.subspan(static_cast<std::size_t>(text.data() - line.data()), text.size()), out);
 }
 
 // Messages one after another on this thread, for one client.
 class McpServer final : public daemon::LineServer {
 public:
     bool answer(std::span<char> line, std::string& out) override {
-        answer_line(session_, std::string_view(line.data(), line.size()), out);
+        answer_line(session_, line, out);
         return true;
     }
     // Error responses to messages whose id was never read, as constant

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "daemon/json/event_reader.hpp"
+#include "mcp/message_sink.hpp"
 #include "mcp/protocol_version.hpp"
 #include "mcp/tool_call.hpp"
 #include "mcp/tool_list.hpp"
@@ -11,10 +13,17 @@ namespace tessivo::mcp {
 
 namespace {
 
+using Kind = Field::Kind;
+
 constexpr std::string_view kServerName = "tessivo";
 constexpr std::string_view kServerVersion = "2.1.0";
 
 jsonrpc::Error error(int code, std::string message) { return {code, std::move(message)}; }
+
+void write_invalid_request(std::string_view reason, std::string& out) {
+    jsonrpc::write_error({}, error(jsonrpc::kInvalidRequest, "Invalid Request: " + std::string(reason)), out);
+    out += '\n';
+}
 
 json::Object initialize_result(std::string_view version) {
     json::Object capabilities;
@@ -31,56 +40,97 @@ json::Object initialize_result(std::string_view version) {
 
 }  // namespace
 
-std::optional<json::Object> Session::handle(const json::Value& message) {
+void Session::answer(std::span<char> text, std::string& out) {
+    // A batch's responses are written as its elements are read, and taken
+    // back should the text turn out not to be JSON. No element can change
+    // the session: initialize is refused inside a batch.
+    const std::size_t start = out.size();
+    std::size_t responses = 0;
+    MessageSink::ElementHandler on_element;
+    if (has_batches(protocol_version_)) {
+        on_element = [&](const MessageFields& element) {
+            const std::size_t before = out.size();
+            out += (responses == 0 ? '[' : ',');
+            if (respond(element, true, out)) {
+                ++responses;
+            } else {
+                out.resize(before);
+            }
+        };
+    }
+    MessageSink sink(text.data() + text.size(), std::move(on_element));
+    if (const auto failure = json::read(text, sink, kMessageReadOptions)) {
+        out.resize(start);
+        jsonrpc::write_error({}, error(jsonrpc::kParseError, "Parse error: " + failure->describe()), out);
+        out += '\n';
+        return;
+    }
+
+    if (!sink.is_batch()) {
+        if (respond(sink.message(), false, out)) out += '\n';
+    } else if (!has_batches(protocol_version_)) {
+        write_invalid_request("batches are not supported", out);
+    } else if (sink.batch_size() == 0) {
+        // JSON-RPC 2.0, section 6: an empty array gets one response, not an array.
+        write_invalid_request("a batch must hold at least one message", out);
+    } else if (responses > 0) {
+        // A batch of notifications only gets nothing at all.
+        out += "]\n";
+    }
+}
+
+bool Session::respond(const MessageFields& message, bool in_batch, std::string& out) {
     jsonrpc::Message classified = jsonrpc::classify(message);
     if (auto* invalid = std::get_if<jsonrpc::Invalid>(&classified)) {
-        return jsonrpc::error_response(invalid->id,
-                                       error(jsonrpc::kInvalidRequest, "Invalid Request: " + invalid->reason));
+        jsonrpc::write_error(invalid->id, error(jsonrpc::kInvalidRequest, "Invalid Request: " + invalid->reason), out);
+        return true;
     }
-    if (std::holds_alternative<jsonrpc::StrayResponse>(classified)) return std::nullopt;
+    if (std::holds_alternative<jsonrpc::StrayResponse>(classified)) return false;
 
     const auto& call = std::get<jsonrpc::Call>(classified);
     // Notifications get no answer, and none of them changes what this server
     // does: notifications/initialized only confirms what initialize settled,
     // and a cancelled request was answered before the next line was read.
-    if (call.id == nullptr) return std::nullopt;
-    Outcome outcome = dispatch(call);
-    if (auto* failure = std::get_if<jsonrpc::Error>(&outcome)) return jsonrpc::error_response(*call.id, *failure);
-    return jsonrpc::result_response(*call.id, std::move(std::get<json::Value>(outcome)));
+    if (!call.id.present()) return false;
+    Outcome outcome = dispatch(message, call.method, in_batch);
+    if (auto* failure = std::get_if<jsonrpc::Error>(&outcome)) {
+        jsonrpc::write_error(call.id, *failure, out);
+    } else {
+        jsonrpc::write_result(call.id, std::get<json::Value>(outcome), out);
+    }
+    return true;
 }
 
-Outcome Session::dispatch(const jsonrpc::Call& call) {
-    const std::string_view method = call.method;
+Outcome Session::dispatch(const MessageFields& message, std::string_view method, bool in_batch) {
+    if (in_batch && method == "initialize") {
+        return error(jsonrpc::kInvalidRequest, "Invalid Request: initialize must not be part of a batch");
+    }
     if (!initialized() && method != "initialize" && method != "ping") {
         return error(jsonrpc::kNotInitialized, "Server not initialized: send initialize first");
     }
     const bool known = method == "initialize" || method == "ping" || method == "tools/list" || method == "tools/call";
     if (!known) return error(jsonrpc::kMethodNotFound, "Method not found: " + std::string(method));
 
-    const json::Object* params = call.params != nullptr ? call.params->as_object() : nullptr;
-    if (call.params != nullptr && params == nullptr) {
+    if (message.params.present() && !message.params.is(Kind::Object)) {
         return error(jsonrpc::kInvalidParams, "Invalid params: params must be an object");
     }
 
-    if (method == "initialize") return initialize(params);
+    if (method == "initialize") return initialize(message);
     if (method == "ping") return json::Value(json::Object{});
     if (method == "tools/list") {
         // One page holds every tool, so no cursor was ever handed out.
-        if (params != nullptr && params->find("cursor") != nullptr) {
-            return error(jsonrpc::kInvalidParams, "Invalid params: unknown cursor");
-        }
+        if (message.cursor.present()) return error(jsonrpc::kInvalidParams, "Invalid params: unknown cursor");
         return json::Value(tools_list_result());
     }
-    return call_tool(params);
+    return call_tool(message, protocol_version_);
 }
 
-Outcome Session::initialize(const json::Object* params) {
+Outcome Session::initialize(const MessageFields& message) {
     if (initialized()) return error(jsonrpc::kInvalidRequest, "Invalid Request: initialize was already answered");
-    const json::Value* requested = params != nullptr ? params->find("protocolVersion") : nullptr;
-    if (requested == nullptr || requested->as_string() == nullptr) {
+    if (!message.protocol_version.is(Kind::String)) {
         return error(jsonrpc::kInvalidParams, "Invalid params: protocolVersion must be a string");
     }
-    protocol_version_ = negotiate_version(*requested->as_string());
+    protocol_version_ = negotiate_version(message.protocol_version.text);
     return json::Value(initialize_result(protocol_version_));
 }
 

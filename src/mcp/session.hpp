@@ -1,9 +1,10 @@
 #pragma once
-#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
-#include "daemon/json/value.hpp"
 #include "mcp/jsonrpc.hpp"
+#include "mcp/message.hpp"
 #include "mcp/outcome.hpp"
 
 namespace tessivo::mcp {
@@ -11,15 +12,19 @@ namespace tessivo::mcp {
 // One client's connection: the lifecycle state and the method table.
 class Session {
 public:
-    // The response to one parsed message; nothing for notifications and for
-    // responses the peer sends.
-    std::optional<json::Object> handle(const json::Value& message);
+    // Appends the answer to one message text, trimmed and not blank: a
+    // response line, the array line of a batch's responses, or nothing for
+    // notifications and for responses the peer sends. The text is read in
+    // place: its escapes are decoded where they stand.
+    void answer(std::span<char> text, std::string& out);
 
     bool initialized() const { return !protocol_version_.empty(); }
 
 private:
-    Outcome dispatch(const jsonrpc::Call& call);
-    Outcome initialize(const json::Object* params);
+    // Appends the response to one message, if it gets one; returns whether it did.
+    bool respond(const MessageFields& message, bool in_batch, std::string& out);
+    Outcome dispatch(const MessageFields& message, std::string_view method, bool in_batch);
+    Outcome initialize(const MessageFields& message);
 
     std::string_view protocol_version_;  // empty until `initialize` is answered
 };

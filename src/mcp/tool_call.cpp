@@ -1,16 +1,19 @@
 #include "mcp/tool_call.hpp"
 
-#include <string>
 #include <utility>
 
 #include "daemon/catalogue.hpp"
 #include "daemon/dispatch.hpp"
 #include "daemon/json/reader.hpp"
 #include "daemon/json/writer.hpp"
+#include "mcp/protocol_version.hpp"
+#include "mcp/tool_arguments.hpp"
 
 namespace tessivo::mcp {
 
 namespace {
+
+using Kind = Field::Kind;
 
 json::Value text_content(std::string text) {
     json::Object item;
@@ -25,43 +28,47 @@ jsonrpc::Error invalid_params(std::string message) { return {jsonrpc::kInvalidPa
 
 }  // namespace
 
-json::Object tool_result(json::Object reply) {
+json::Object tool_error(std::string text) {
     json::Object result;
+    result.set("content", text_content(std::move(text)));
+    result.set("isError", json::Value(true));
+    return result;
+}
+
+json::Object tool_result(json::Object reply) {
     // An error reply does not match the tool's output schema, so it travels
     // as the text of a failed call only.
     if (const json::Value* error = reply.find("error"); error != nullptr && error->as_string() != nullptr) {
-        result.set("content", text_content(*error->as_string()));
-        result.set("isError", json::Value(true));
-        return result;
+        return tool_error(*error->as_string());
     }
+    json::Object result;
     result.set("content", text_content(json::to_string(json::Value(reply))));
     result.set("structuredContent", json::Value(std::move(reply)));
     return result;
 }
 
-Outcome call_tool(const json::Object* params) {
-    if (params == nullptr) return invalid_params("Invalid params: tools/call needs params with a tool name");
-
-    const json::Value* name_value = params->find("name");
-    const std::string* name = name_value != nullptr ? name_value->as_string() : nullptr;
-    if (name == nullptr) return invalid_params("Invalid params: name must be a string");
+Outcome call_tool(const MessageFields& message, std::string_view version) {
+    if (!message.params.present()) return invalid_params("Invalid params: tools/call needs params with a tool name");
+    if (!message.name.is(Kind::String)) return invalid_params("Invalid params: name must be a string");
+    const std::string_view name = message.name.text;
 
     // Only the calculators are tools here; list and help are the daemon's own.
-    const daemon::ToolEntry* entry = daemon::find_tool(*name);
+    const daemon::ToolEntry* entry = daemon::find_tool(name);
     daemon::Handler handler = entry != nullptr ? daemon::find_handler(entry->name) : nullptr;
-    if (handler == nullptr) return invalid_params("Unknown tool: " + *name);
+    if (handler == nullptr) return invalid_params("Unknown tool: " + std::string(name));
 
-    static const json::Object kNoArguments;
-    const json::Object* arguments = &kNoArguments;
-    if (const json::Value* given = params->find("arguments"); given != nullptr) {
-        arguments = given->as_object();
-        if (arguments == nullptr) return invalid_params("Invalid params: arguments must be an object");
+    if (message.arguments.present() && !message.arguments.is(Kind::Object)) {
+        return invalid_params("Invalid params: arguments must be an object");
     }
-    daemon::Request request;
-    request.assign(*arguments);
+    const daemon::Request& arguments = message.argument_members;
+    if (std::string problems = argument_problems(entry->inputs, arguments); !problems.empty()) {
+        if (reports_bad_arguments_as_tool_errors(version)) return json::Value(tool_error(std::move(problems)));
+        return invalid_params(std::move(problems));
+    }
+
     std::string reply_text;
     daemon::Reply reply(reply_text);
-    handler(request, reply);
+    handler(arguments, reply);
     reply.close();
     // The daemon's reply, read back as the structured result.
     json::ParseResult parsed = json::parse(reply_text);

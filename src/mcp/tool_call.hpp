@@ -1,14 +1,21 @@
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "daemon/json/value.hpp"
+#include "mcp/message.hpp"
 #include "mcp/outcome.hpp"
 
 namespace tessivo::mcp {
 
 // `tools/call`: runs the daemon's handler for the named calculator on the
-// arguments (none means {}). `params` is nullptr when the request has none.
-Outcome call_tool(const json::Object* params);
+// arguments (none means {}), under the negotiated protocol version.
+Outcome call_tool(const MessageFields& message, std::string_view version);
 
 // The tool result for a handler's reply object.
 json::Object tool_result(json::Object reply);
+
+// A failed call whose text tells the model what went wrong.
+json::Object tool_error(std::string text);
 
 }  // namespace tessivo::mcp

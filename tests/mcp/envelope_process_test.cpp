@@ -162,7 +162,7 @@ TEST(McpEnvelope, HostileLinesGetTheirErrorsAndTheServerGoesOn) {
     });
     std::vector<std::string> lines = split_lines(result.out);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], error_line("null", -32700, "Parse error: recursion limit exceeded at line 1 column 128"));
+    EXPECT_EQ(lines[0], error_line("null", -32600, "Invalid Request: batches are not supported"));
     EXPECT_EQ(lines[1], error_line("1", -32602, "Unknown tool: " + long_name));
     EXPECT_EQ(lines[2].rfind(R"({"error":{"code":-32700,)", 0), 0u) << lines[2];
     EXPECT_EQ(lines[3], pong("3"));

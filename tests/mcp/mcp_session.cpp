@@ -25,8 +25,8 @@ ProcessResult run_mcp(const std::vector<std::string>& lines) {
     return tessivo::testing::run_process(mcp_binary(), options);
 }
 
-ProcessResult run_initialized(const std::vector<std::string>& lines) {
-    std::vector<std::string> all{initialize_line("2025-06-18"),
+ProcessResult run_initialized(const std::vector<std::string>& lines, const std::string& version) {
+    std::vector<std::string> all{initialize_line(version),
                                  R"({"jsonrpc":"2.0","method":"notifications/initialized"})"};
     all.insert(all.end(), lines.begin(), lines.end());
     ProcessResult result = run_mcp(all);

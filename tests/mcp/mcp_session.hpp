@@ -15,8 +15,10 @@ std::string initialize_line(const std::string& version, const std::string& id = 
 // Runs the server on these lines (each given its line feed) and returns the result.
 tessivo::testing::ProcessResult run_mcp(const std::vector<std::string>& lines);
 
-// The same after a successful initialize, whose response is taken off `out`.
-tessivo::testing::ProcessResult run_initialized(const std::vector<std::string>& lines);
+// The same after a successful initialize for that version, whose response is
+// taken off `out`.
+tessivo::testing::ProcessResult run_initialized(const std::vector<std::string>& lines,
+                                                const std::string& version = "2025-06-18");
 
 // The lines of a text, without their line feeds.
 std::vector<std::string> split_lines(const std::string& text);

@@ -30,7 +30,7 @@ const CALLS = [
   ['margin', { cost: 10 }],
   ['margin', { cost: 0.1, sell: 0.3 }],
   ['roi', { investment: 1000, revenue: 1500 }],
-  ['roi', { investment: '1000', revenue: 1500 }],
+  ['roi', { investment: 1000, revenue: 1500, Investment: '1000', extra: [1] }],
   ['roi', { investment: 250, revenue: 100, Revenue: 900 }],
   ['roi', undefined],
   ['token_cost', { model: 'claude 3 opus', input_tokens: 1000000, output_tokens: 500000 }],
@@ -38,7 +38,7 @@ const CALLS = [
   ['token_cost', { model: ' gpt-4o', input_tokens: 1000000 }],
   ['token_cost', { model: 'CLAUDE 3 HAIKU', input_tokens: 123456, output_tokens: 7890 }],
   ['token_cost', { model: 'Gpt-3.5 Turbo', input_tokens: 1e6, output_tokens: 1e6 }],
-  ['token_cost', { model: null, input_tokens: 42 }],
+  ['token_cost', { input_tokens: 42, Model: null }],
   ['token_cost', {}],
   ['electricity', { watts: 350, hours: 24, rate: 0.12 }],
   ['electricity', { watts: 350, hours: 24, days: 0, rate: 0.12 }],
@@ -134,6 +134,12 @@ async function main() {
       assert.deepEqual(Object.keys(reply).sort(), Object.keys(tools[TOOLS.indexOf(name)].outputSchema.properties).sort());
     }
   }
+
+  // Arguments of the wrong type are failed calls the model can read.
+  assert.deepEqual(await client.callTool({ name: 'roi', arguments: { investment: '1000', revenue: 1500 } }),
+    { content: [{ type: 'text', text: 'Invalid arguments: investment must be a number' }], isError: true });
+  assert.deepEqual(await client.callTool({ name: 'token_cost', arguments: { model: null, input_tokens: 42 } }),
+    { content: [{ type: 'text', text: 'Invalid arguments: model must be a string' }], isError: true });
 
   // Errors the server answers with, as the SDK sees them.
   const errorsBefore = received.filter((message) => message.error !== undefined).length;

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "daemon/request.hpp"
+
+namespace tessivo::mcp {
+
+// One value of a message as this server reads it: its JSON kind, and the
+// unescaped text of a string or the literal of a number, viewing into the
+// message text.
+struct Field {
+    enum class Kind : std::uint8_t { Absent, Null, Boolean, Number, String, Array, Object };
+    Kind kind = Kind::Absent;
+    std::string_view text;
+
+    bool present() const { return kind != Kind::Absent; }
+    bool is(Kind wanted) const { return kind == wanted; }
+};
+
+// What this server reads of one JSON-RPC message: the envelope's members and,
+// of `params`, the members its methods take. Nothing else is kept, however
+// deep or large it is; the views stay valid as long as the message text.
+struct MessageFields {
+    Field::Kind kind = Field::Kind::Absent;  // of the message itself
+    Field jsonrpc, id, method, params;
+    bool has_result_or_error = false;
+    // Of params, when it is an object.
+    Field protocol_version, cursor, name, arguments;
+    // Of arguments, when it is an object: its members as a calculator reads them.
+    daemon::Request argument_members;
+};
+
+}  // namespace tessivo::mcp

@@ -1,0 +1,92 @@
+#include "mcp/message_sink.hpp"
+
+#include <utility>
+
+namespace tessivo::mcp {
+
+namespace {
+
+Field* envelope_member(MessageFields& fields, std::string_view key) {
+    if (key == "jsonrpc") return &fields.jsonrpc;
+    if (key == "id") return &fields.id;
+    if (key == "method") return &fields.method;
+    if (key == "params") return &fields.params;
+    return nullptr;
+}
+
+Field* params_member(MessageFields& fields, std::string_view key) {
+    if (key == "protocolVersion") return &fields.protocol_version;
+    if (key == "cursor") return &fields.cursor;
+    if (key == "name") return &fields.name;
+    if (key == "arguments") return &fields.arguments;
+    return nullptr;
+}
+
+}  // namespace
+
+void MessageSink::key(std::string_view key) {
+    if (arguments_) return arguments_->key(key);
+    next_field_ = nullptr;
+    // No depth is 0 inside an object, so a level that is not open never matches.
+    if (depth_ == message_depth_) {
+        if (key == "result" || key == "error") fields_.has_result_or_error = true;
+        next_field_ = envelope_member(fields_, key);
+    } else if (depth_ == params_depth_) {
+        next_field_ = params_member(fields_, key);
+    }
+}
+
+void MessageSink::value(Field::Kind kind, std::string_view text) {
+    if (depth_ == 0 && kind == Field::Kind::Array) {
+        batch_ = true;
+        return;
+    }
+    if (depth_ == (batch_ ? 1 : 0)) return begin_message(kind);
+
+    Field* field = std::exchange(next_field_, nullptr);
+    if (field == nullptr) return;
+    *field = Field{kind, text};
+    // Of a repeated member the later one counts, with nothing left of the earlier.
+    if (field == &fields_.params) {
+        fields_.protocol_version = fields_.cursor = fields_.name = fields_.arguments = Field{};
+        fields_.argument_members.clear();
+        if (kind == Field::Kind::Object) params_depth_ = depth_ + 1;
+    } else if (field == &fields_.arguments) {
+        fields_.argument_members.clear();
+        if (kind == Field::Kind::Object) {
+            arguments_depth_ = depth_ + 1;
+            arguments_.emplace(fields_.argument_members, text_end_);
+        }
+    }
+}
+
+void MessageSink::close() {
+    const std::size_t inside = depth_--;
+    if (inside == arguments_depth_) {
+        arguments_depth_ = 0;
+        arguments_.reset();
+    } else if (inside == params_depth_) {
+        params_depth_ = 0;
+    } else if (inside == message_depth_) {
+        message_depth_ = 0;
+        if (batch_) end_element();
+    }
+}
+
+void MessageSink::begin_message(Field::Kind kind) {
+    fields_ = MessageFields{};
+    fields_.kind = kind;
+    if (kind == Field::Kind::Object) {
+        message_depth_ = depth_ + 1;
+    } else if (batch_) {
+        // Not a request at all; what it holds is of no interest.
+        end_element();
+    }
+}
+
+void MessageSink::end_element() {
+    ++batch_size_;
+    if (on_element_) on_element_(fields_);
+}
+
+}  // namespace tessivo::mcp

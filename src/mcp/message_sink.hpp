@@ -1,0 +1,104 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "daemon/json/event_reader.hpp"
+#include "daemon/json/number.hpp"
+#include "daemon/request_sink.hpp"
+#include "mcp/message.hpp"
+
+namespace tessivo::mcp {
+
+// How messages are read. The sink stores nothing nested and no number as a
+// value of its own, so neither depth nor a number beyond the range of a
+// double is a reason to refuse a message: it is answered, with its id, as
+// what it holds deserves.
+inline constexpr json::ReadOptions kMessageReadOptions{static_cast<std::size_t>(-1), false};
+
+// Fills MessageFields straight from the reader's events: for the one message
+// of a text, or for each element of a top-level array (a batch), which goes
+// to the element handler as soon as it has been read.
+class MessageSink {
+public:
+    using ElementHandler = std::function<void(const MessageFields&)>;
+
+    // `text_end` ends the text the keys are in. Without a handler the
+    // elements of a batch are only read.
+    MessageSink(const char* text_end, ElementHandler on_element)
+        : text_end_(text_end), on_element_(std::move(on_element)) {}
+
+    // After reading: whether the text was a batch, and of how many elements.
+    bool is_batch() const { return batch_; }
+    std::size_t batch_size() const { return batch_size_; }
+    // The text's message, when it was not a batch.
+    const MessageFields& message() const { return fields_; }
+
+    // While an object `arguments` is read, its events go to the daemon's own
+    // sink, so a tool sees its arguments as the daemon sees a request.
+    void begin_object() {
+        if (!arguments_) value(Field::Kind::Object, {});
+        if (arguments_) arguments_->begin_object();
+        ++depth_;
+    }
+    void begin_array() {
+        if (arguments_) {
+            arguments_->begin_array();
+        } else {
+            value(Field::Kind::Array, {});
+        }
+        ++depth_;
+    }
+    void end_object() {
+        if (arguments_) arguments_->end_object();
+        close();
+    }
+    void end_array() {
+        if (arguments_) arguments_->end_array();
+        close();
+    }
+    void key(std::string_view key);
+    void string(std::string_view text) {
+        if (arguments_) return arguments_->string(text);
+        value(Field::Kind::String, text);
+    }
+    void number(const json::Number& number, std::string_view literal) {
+        if (arguments_) return arguments_->number(number, literal);
+        value(Field::Kind::Number, literal);
+    }
+    void boolean(bool b) {
+        if (arguments_) return arguments_->boolean(b);
+        value(Field::Kind::Boolean, {});
+    }
+    void null() {
+        if (arguments_) return arguments_->null();
+        value(Field::Kind::Null, {});
+    }
+
+private:
+    const char* text_end_;
+    ElementHandler on_element_;
+    MessageFields fields_;
+    bool batch_ = false;
+    std::size_t batch_size_ = 0;
+
+    // Arrays and objects open around the reading position, and the depths
+    // inside the message, its params and their arguments (0: none open).
+    std::size_t depth_ = 0;
+    std::size_t message_depth_ = 0;
+    std::size_t params_depth_ = 0;
+    std::size_t arguments_depth_ = 0;
+    std::optional<daemon::RequestSink> arguments_;  // while arguments are read
+
+    Field* next_field_ = nullptr;  // what the value after the last key fills
+
+    // Every value outside the arguments, as it begins.
+    void value(Field::Kind kind, std::string_view text);
+    void close();
+    void begin_message(Field::Kind kind);
+    void end_element();
+};
+
+}  // namespace tessivo::mcp
