@@ -1,0 +1,169 @@
+// tessivo-mcp's message sink against the value tree of the same text, and
+// the session's answer to any text. Whatever the strict reader accepts, the
+// sink accepts too and holds what the tree holds, field for field; its
+// arguments are the request the daemon would read from that object. And any
+// text gets at most one line, a response object or an array of them, whose
+// numeric id is the literal that was sent.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "calc/unicode_space.hpp"
+#include "daemon/json/event_reader.hpp"
+#include "daemon/json/reader.hpp"
+#include "daemon/json/tree_sink.hpp"
+#include "daemon/request.hpp"
+#include "daemon/utf8.hpp"
+#include "mcp/message_sink.hpp"
+#include "mcp/session.hpp"
+
+namespace {
+
+using namespace tessivo;
+using mcp::Field;
+using mcp::MessageFields;
+
+[[noreturn]] void fail(const char* what, std::string_view detail) {
+    std::fprintf(stderr, "%s: %.*s\n", what, static_cast<int>(detail.size()), detail.data());
+    std::abort();
+}
+
+Field::Kind kind_of(const json::Value* value) {
+    if (value == nullptr) return Field::Kind::Absent;
+    if (value->is_null()) return Field::Kind::Null;
+    if (value->is_number()) return Field::Kind::Number;
+    if (value->as_string() != nullptr) return Field::Kind::String;
+    if (value->as_array() != nullptr) return Field::Kind::Array;
+    if (value->as_object() != nullptr) return Field::Kind::Object;
+    return Field::Kind::Boolean;
+}
+
+const json::Value* member(const json::Object* object, std::string_view key) {
+    return object != nullptr ? object->find(key) : nullptr;
+}
+
+void check_field(const Field& field, const json::Value* value, std::string_view text) {
+    if (field.kind != kind_of(value)) fail("field of another kind", text);
+    if (field.is(Field::Kind::String) && field.text != *value->as_string()) fail("text of other bytes", text);
+    if (field.is(Field::Kind::Number)) {
+        const json::ParseResult literal = json::parse(field.text);
+        if (!std::holds_alternative<json::Value>(literal) || std::get<json::Value>(literal) != *value) {
+            fail("number literal of another value", text);
+        }
+    }
+}
+
+void check_arguments(const daemon::Request& direct, const json::Object& object, std::string_view text) {
+    daemon::Request tree;
+    tree.assign(object);
+    for (const auto& [key, value] : object) {
+        const daemon::RequestMember* a = direct.find(key);
+        const daemon::RequestMember* b = tree.find(key);
+        if (a == nullptr || b == nullptr || a->kind != b->kind) fail("argument lost or of another kind", text);
+        if (a->kind == daemon::RequestMember::Kind::Number &&
+            std::bit_cast<std::uint64_t>(a->number) != std::bit_cast<std::uint64_t>(b->number)) {
+            fail("argument of another value", text);
+        }
+        if (a->kind == daemon::RequestMember::Kind::Text && a->text != b->text) fail("argument text", text);
+    }
+}
+
+// What the sink read of one message against the tree of that message.
+void check_message(const MessageFields& fields, const json::Value& tree, std::string_view text) {
+    if (fields.kind != kind_of(&tree)) fail("message of another kind", text);
+    const json::Object* object = tree.as_object();
+    if (object == nullptr) return;
+    check_field(fields.jsonrpc, member(object, "jsonrpc"), text);
+    check_field(fields.id, member(object, "id"), text);
+    check_field(fields.method, member(object, "method"), text);
+    check_field(fields.params, member(object, "params"), text);
+    const bool answers = member(object, "result") != nullptr || member(object, "error") != nullptr;
+    if (fields.has_result_or_error != answers) fail("result or error seen wrongly", text);
+
+    const json::Value* params_value = member(object, "params");
+    const json::Object* params = params_value != nullptr ? params_value->as_object() : nullptr;
+    check_field(fields.protocol_version, member(params, "protocolVersion"), text);
+    check_field(fields.cursor, member(params, "cursor"), text);
+    check_field(fields.name, member(params, "name"), text);
+    check_field(fields.arguments, member(params, "arguments"), text);
+    const json::Value* arguments = member(params, "arguments");
+    if (arguments != nullptr && arguments->as_object() != nullptr) {
+        check_arguments(fields.argument_members, *arguments->as_object(), text);
+    }
+}
+
+bool is_response(const json::Value& value) {
+    const json::Object* object = value.as_object();
+    const json::Value* version = member(object, "jsonrpc");
+    return version != nullptr && version->as_string() != nullptr && *version->as_string() == "2.0" &&
+           member(object, "id") != nullptr && (member(object, "result") != nullptr) != (member(object, "error") != nullptr);
+}
+
+// The answer of a session that negotiated `version` to the text, trimmed as
+// the server trims a line.
+void check_answer(std::string_view version, std::string_view text, const MessageFields* single) {
+    if (!daemon::is_valid_utf8(text)) return;
+    text = trim_unicode_space(text);
+    if (text.empty()) return;
+    mcp::Session session;
+    std::string init = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":")" +
+                       std::string(version) + "\"}}";
+    std::string out;
+    session.answer(init, out);
+    out.clear();
+    std::string copy(text);
+    session.answer(copy, out);
+    if (out.empty()) return;
+    if (out.back() != '\n' || out.find('\n') != out.size() - 1) fail("not one line", out);
+    out.pop_back();
+
+    // Ids may be numbers beyond the range of a double.
+    std::string reread = out;
+    json::TreeSink sink;
+    if (json::read(reread, sink, json::ReadOptions{json::kMaxNesting, false})) fail("an answer that is not JSON", out);
+    const json::Value answer = sink.take();
+    if (const json::Array* batch = answer.as_array()) {
+        if (batch->empty()) fail("an empty array of responses", text);
+        for (const json::Value& response : *batch) {
+            if (!is_response(response)) fail("not a response in the array", out);
+        }
+    } else if (!is_response(answer)) {
+        fail("not a response", out);
+    }
+    if (single != nullptr && single->id.is(Field::Kind::Number) && answer.as_object() != nullptr &&
+        out.find("\"id\":" + std::string(single->id.text) + ",") == std::string::npos) {
+        fail("an id that is not the literal sent", out);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    std::string lenient_text(text);
+    mcp::MessageSink sink(lenient_text.data() + lenient_text.size(), nullptr);
+    const auto lenient_error = json::read(lenient_text, sink, mcp::kMessageReadOptions);
+
+    const json::ParseResult parsed = json::parse(text);
+    if (const auto* strict_error = std::get_if<json::ParseError>(&parsed)) {
+        const bool lifted = strict_error->code == json::ParseErrorCode::RecursionLimitExceeded ||
+                            strict_error->code == json::ParseErrorCode::NumberOutOfRange;
+        if (!lifted && (!lenient_error || lenient_error->describe() != strict_error->describe())) {
+            fail("another error", text);
+        }
+    } else {
+        if (lenient_error) fail("an error only the sink sees", text);
+        if (!sink.is_batch()) check_message(sink.message(), std::get<json::Value>(parsed), text);
+    }
+
+    const MessageFields* single = !lenient_error && !sink.is_batch() ? &sink.message() : nullptr;
+    check_answer("2025-03-26", text, single);
+    check_answer("2025-11-25", text, single);
+    return 0;
+}
