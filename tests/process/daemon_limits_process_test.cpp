@@ -1,0 +1,125 @@
+// The daemon under hostile sizes and unusual streams: a line past the limit,
+// huge lines below it, memory running out, a non-blocking standard input and
+// a standard output past the file-size limit.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "subprocess.hpp"
+
+namespace {
+
+using tessivo::testing::Conversation;
+using tessivo::testing::ProcessOptions;
+using tessivo::testing::ProcessResult;
+using tessivo::testing::run_process;
+using tessivo::testing::tessivo_binary;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // shadow memory and quarantine change every memory figure
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr std::size_t kLimit = 64 * 1024 * 1024;
+constexpr std::size_t kMiB = 1024 * 1024;
+const std::string kList = R"({"tools":["ohm","margin","roi","token_cost","electricity","break_even"]})";
+const std::string kListRequest = R"({"tool":"list"})";
+const std::string kTooLong = R"({"error":"request line too long: the limit is 67108864 bytes"})";
+const std::string kOutOfMemory = R"({"error":"out of memory while serving this request"})";
+const std::string kOhm =
+    R"x({"current":"2 Amps(A)","power":"16 Watts(W)","resistance":"4 Ohms(Ω)","tool":"ohm","voltage":"8 Volts(V)"})x";
+
+ProcessResult daemon(std::string input, ProcessOptions options = {}) {
+    options.args = {"--daemon"};
+    options.input = std::move(input);
+    return run_process(tessivo_binary(), options);
+}
+
+// A list request padded to exactly `size` bytes.
+std::string list_of_size(std::size_t size) {
+    const std::string head = R"({"tool":"list","pad":")";
+    return head + std::string(size - head.size() - 2, 'x') + "\"}";
+}
+
+// An ohm request of about `size` bytes, most of them an array of zeros.
+std::string ohm_with_zeros(std::size_t size) {
+    std::string line = R"({"tool":"ohm","current":2,"resistance":4,"a":[0)";
+    line.reserve(size + 8);
+    while (line.size() < size) line += ",0";
+    return line + "]}";
+}
+
+TEST(DaemonLimits, LineOverTheLimitGetsOneErrorAndTheNextLineIsServed) {
+    const std::string at_limit = list_of_size(kLimit);
+    const std::string over = list_of_size(kLimit + 1);
+    ProcessResult result =
+        daemon(at_limit + "\n" + over + "\n" + kListRequest + "\r\n" + over + "\r\n" + kListRequest + "\n" + over);
+    EXPECT_EQ(result.out, kList + "\n" + kTooLong + "\n" + kList + "\n" + kTooLong + "\n" + kList + "\n" + kTooLong + "\n");
+    EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(DaemonLimits, MemoryRunningOutCostsOneRequestItsReplyAndNothingMore) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+    long idle_kib;
+    {
+        Conversation idle(tessivo_binary(), {"--daemon"});
+        idle.send(kListRequest + "\n");
+        bool ok = false;
+        ASSERT_EQ(idle.read_line(ok), kList);
+        idle_kib = idle.status_kib("VmSize");
+        ASSERT_GT(idle_kib, 0);
+    }
+    // Room for the usual work, not for a 60 MB line, nor for a 30 MB line and its reply at once.
+    ProcessOptions options;
+    options.limits = {{RLIMIT_AS, (idle_kib + 40 * 1024) * 1024}};
+    const std::string echoed(30 * 1000 * 1000, 'n');
+    ProcessResult result = daemon(kListRequest + "\n" + ohm_with_zeros(60 * 1000 * 1000) + "\n" + kListRequest +
+                                      "\n" + R"({"tool":")" + echoed + "\"}\n" + kListRequest + "\n",
+                                  options);
+    EXPECT_EQ(result.out, kList + "\n" + kOutOfMemory + "\n" + kList + "\n" + kOutOfMemory + "\n" + kList + "\n");
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.term_signal, 0);
+}
+
+TEST(DaemonLimits, NonBlockingStandardInputIsWaitedFor) {
+    ProcessOptions setup;
+    setup.nonblocking_stdin = true;
+    Conversation peer(tessivo_binary(), {"--daemon"}, setup);
+    for (int i = 0; i < 5; ++i) {
+        peer.send(kListRequest + "\n");
+        bool ok = false;
+        EXPECT_EQ(peer.read_line(ok), kList) << "request " << i;
+        ASSERT_TRUE(ok) << "no reply to request " << i;
+    }
+    EXPECT_EQ(peer.finish(), 0);
+}
+
+TEST(DaemonLimits, WritePastTheFileSizeLimitOnlyFails) {
+    const std::string path = ::testing::TempDir() + "tessivo_fsize_" + std::to_string(::getpid());
+    ProcessOptions options;
+    options.stdout_path = path;
+    options.limits = {{RLIMIT_FSIZE, 1000}};
+    std::string input, replies;
+    for (int i = 0; i < 200; ++i) {
+        input += kListRequest + "\n";
+        replies += kList + "\n";
+    }
+    // The loop still reads and answers after the failed writes, up to this line.
+    ProcessResult result = daemon(input + "\"\xFF\"\n", options);
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream written;
+    written << file.rdbuf();
+    std::remove(path.c_str());
+    EXPECT_EQ(result.term_signal, 0);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(written.str(), replies.substr(0, 1000));
+    EXPECT_NE(result.err.find("stdin error: stream did not contain valid UTF-8\n"), std::string::npos) << result.err;
+}
+
+}  // namespace
