@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ public:
 
     // A text member, escaped as JSON asks.
     void add(std::string_view key, std::string_view text);
+    // A text member made of these pieces one after another, without joining
+    // them first: a long piece costs the room of its reply only.
+    void add_joined(std::string_view key, std::initializer_list<std::string_view> pieces);
     // Result texts of the core's formats. They hold nothing that JSON
     // escapes, so they are written as they are made.
     void add_num(std::string_view key, double value);

@@ -3,10 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "daemon/catalogue.hpp"
-#include "daemon/dispatch.hpp"
 #include "daemon/json/reader.hpp"
 #include "daemon/json/writer.hpp"
+#include "daemon/request.hpp"
+#include "daemon/catalogue.hpp"
+#include "daemon/tools.hpp"
 
 namespace tessivo::mcp {
 
@@ -47,9 +48,8 @@ Outcome call_tool(const json::Object* params) {
     if (name == nullptr) return invalid_params("Invalid params: name must be a string");
 
     // Only the calculators are tools here; list and help are the daemon's own.
-    const daemon::ToolEntry* entry = daemon::find_tool(*name);
-    daemon::Handler handler = entry != nullptr ? daemon::find_handler(entry->name) : nullptr;
-    if (handler == nullptr) return invalid_params("Unknown tool: " + *name);
+    const daemon::Tool* tool = daemon::find_tool(*name);
+    if (tool == nullptr) return invalid_params("Unknown tool: " + *name);
 
     static const json::Object kNoArguments;
     const json::Object* arguments = &kNoArguments;
@@ -61,7 +61,7 @@ Outcome call_tool(const json::Object* params) {
     request.assign(*arguments);
     std::string reply_text;
     daemon::Reply reply(reply_text);
-    handler(request, reply);
+    daemon::calculator_reply(static_cast<std::size_t>(tool - daemon::tool_catalogue.data()), request, reply);
     reply.close();
     // The daemon's reply, read back as the structured result.
     json::ParseResult parsed = json::parse(reply_text);

@@ -64,6 +64,38 @@ TEST(DaemonLimits, LineOverTheLimitGetsOneErrorAndTheNextLineIsServed) {
     EXPECT_EQ(result.exit_code, 0);
 }
 
+// Peak memory within twice the line and a few MiB, whatever the line holds.
+TEST(DaemonLimits, HugeLinesBelowTheLimitCostAtMostTwiceTheirLength) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers' memory overhead hides the daemon's";
+    const std::size_t size = 50 * 1000 * 1000;
+    std::string members = R"({"tool":"ohm","current":2,"resistance":4)";
+    for (int i = 0; members.size() < size; ++i) members += ",\"k" + std::to_string(i) + "\":0";
+    members += "}";
+    const std::string name(size, 'n');
+    const struct {
+        const char* what;
+        std::string line;
+        std::string reply;
+    } cases[] = {
+        {"an array of zeros", ohm_with_zeros(size), kOhm},
+        {"millions of members", members, kOhm},
+        {"a long text echoed back", R"({"tool":")" + name + "\"}",
+         R"({"error":"unknown tool: \")" + name + R"(\". Send {\"tool\":\"list\"} for options."})"},
+    };
+    for (const auto& c : cases) {
+        // Asked while the daemon waits for more: the peak of this program, not of the fork that started it.
+        Conversation peer(tessivo_binary(), {"--daemon"});
+        peer.send(c.line + "\n");
+        bool ok = false;
+        const std::string reply = peer.read_line(ok, 60'000);
+        EXPECT_TRUE(reply == c.reply) << c.what << ": " << reply.substr(0, 200);
+        const long peak_kib = peer.status_kib("VmHWM");
+        EXPECT_LE(peak_kib * 1024, static_cast<long>(2 * c.line.size() + 8 * kMiB)) << c.what;
+        std::printf("%s: %zu bytes, peak %ld KiB\n", c.what, c.line.size(), peak_kib);
+        EXPECT_EQ(peer.finish(), 0);
+    }
+}
+
 TEST(DaemonLimits, MemoryRunningOutCostsOneRequestItsReplyAndNothingMore) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
     long idle_kib;

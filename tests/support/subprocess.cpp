@@ -172,9 +172,12 @@ void Conversation::send(std::string_view bytes) {
 }
 
 std::string Conversation::read_line(bool& ok, int timeout_ms) {
-    char buffer[4096];
+    char buffer[65536];
+    // Only the bytes read since the last look can hold the line feed.
+    std::size_t searched = 0;
     for (;;) {
-        auto nl = pending_.find('\n');
+        auto nl = pending_.find('\n', searched);
+        searched = pending_.size();
         if (nl != std::string::npos) {
             std::string line = pending_.substr(0, nl);
             pending_.erase(0, nl + 1);

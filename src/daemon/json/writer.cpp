@@ -76,9 +76,16 @@ public:
     }
 
     void string(std::string_view text) {
-        // Room for the text unescaped and its quotes; an escape asks for more.
-        room(text.size() + 2);
-        *p_++ = '"';
+        byte('"');
+        content(text);
+        byte('"');
+    }
+
+    // A text's bytes, escaped, without its quotes.
+    void content(std::string_view text) {
+        // Room for the text unescaped, where an escape asks for more; a long
+        // text gets room for its escapes at once, so it grows the output once.
+        room(text.size() > kLongText ? escaped_size(text) : text.size());
         const char* s = text.data();
         const char* const end = s + text.size();
         for (;;) {
@@ -100,10 +107,11 @@ public:
             const auto c = static_cast<unsigned char>(*s++);
             escape(c, static_cast<std::size_t>(end - s));
         }
-        *p_++ = '"';
     }
 
 private:
+    static constexpr std::size_t kLongText = 4096;
+
     std::string& out_;
     std::size_t start_;  // where this writer's text begins
     char* p_;    // next byte to write
@@ -117,7 +125,10 @@ private:
         const auto used = static_cast<std::size_t>(p_ - out_.data());
         // A reply is a few hundred bytes: one step usually holds all of it; a
         // long text doubles what this writer has written, so it stays linear.
-        out_.resize(used + std::max(n + 256, used - start_));
+        std::size_t wanted = used + std::max(n + 256, used - start_);
+        // A piece that fits the capacity there is takes no new block.
+        if (used + n <= out_.capacity()) wanted = std::min(wanted, out_.capacity());
+        out_.resize(wanted);
         p_ = out_.data() + used;
         end_ = out_.data() + out_.size();
     }
@@ -159,10 +170,19 @@ private:
         return true;
     }
 
+    static std::size_t escaped_size(std::string_view text) {
+        std::size_t size = 0;
+        for (const char c : text) {
+            const char letter = kEscape[static_cast<unsigned char>(c)];
+            size += letter == 0 ? 1 : letter == 'u' ? 6 : 2;
+        }
+        return size;
+    }
+
     // `rest` bytes of the text follow the escaped one.
     void escape(unsigned char c, std::size_t rest) {
         static constexpr char kHex[] = "0123456789abcdef";
-        room(6 + rest + 1);
+        room(6 + rest);
         const char letter = kEscape[c];
         const char sequence[6] = {'\\', letter, '0', '0', kHex[c >> 4], kHex[c & 0xF]};
         const std::size_t length = letter == 'u' ? 6 : 2;
@@ -215,6 +235,8 @@ void write_string(std::string_view text, std::string& out) {
     }
     Writer(out).string(text);
 }
+
+void write_string_content(std::string_view text, std::string& out) { Writer(out).content(text); }
 
 void write(const Value& value, std::string& out) { Writer(out).value(value); }
 
