@@ -12,6 +12,7 @@
 #include "daemon/line_loop.hpp"
 #include "daemon/utf8.hpp"
 #include "mcp/jsonrpc.hpp"
+#include "mcp/message_selection.hpp"
 #include "mcp/session.hpp"
 
 namespace tessivo::mcp {
@@ -21,7 +22,7 @@ namespace {
 constexpr std::string_view kBanner = "Tessivo MCP server v2.1.0 \u2014 JSON-RPC 2.0 on stdin/stdout\n";
 
 void append_line(const json::Object& response, std::string& out) {
-    json::write(json::Value(response), out);
+    json::write(response, out);
     out.push_back('\n');
 }
 
@@ -30,15 +31,17 @@ json::Object parse_error(std::string reason) {
 }
 
 // Unlike the daemon, a line that is not UTF-8 is one bad message, not the end.
-void answer_line(Session& session, std::string_view line, std::string& out) {
-    if (!daemon::is_valid_utf8(line)) {
+void answer_line(Session& session, std::span<char> line, std::string& out) {
+    const std::string_view bytes(line.data(), line.size());
+    if (!daemon::is_valid_utf8(bytes)) {
         append_line(parse_error("the line is not valid UTF-8"), out);
         return;
     }
-    const std::string_view text = trim_unicode_space(line);
+    const std::string_view text = trim_unicode_space(bytes);
     if (text.empty()) return;
 
-    json::ParseResult parsed = json::parse(text);
+    json::ParseResult parsed = json::parse_in_place(
+        line.subspan(static_cast<std::size_t>(text.data() - line.data()), text.size()), &message_selection());
     if (const auto* failure = std::get_if<json::ParseError>(&parsed)) {
         append_line(parse_error(failure->describe()), out);
         return;
@@ -50,7 +53,7 @@ void answer_line(Session& session, std::string_view line, std::string& out) {
 class McpServer final : public daemon::LineServer {
 public:
     bool answer(std::span<char> line, std::string& out) override {
-        answer_line(session_, std::string_view(line.data(), line.size()), out);
+        answer_line(session_, line, out);
         return true;
     }
     // Error responses to messages whose id was never read, as constant
