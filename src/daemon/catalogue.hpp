@@ -123,7 +123,19 @@ const Tool* find_tool(std::string_view name);
 // What the reply writer and the request reader rely on, checked here.
 namespace catalogue {
 
+// Lower-case letters, digits and underscores: written into replies as they are.
+constexpr bool plain_name(std::string_view name) {
+    for (char c : name) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    }
+    return !name.empty() && name.size() <= 32;
+}
+
 constexpr bool well_formed(const Tool& tool) {
+    if (!plain_name(tool.name)) return false;
+    for (const ToolOutput& output : tool.outputs) {
+        if (!plain_name(output.name)) return false;
+    }
     std::size_t tool_names = 0;
     for (std::size_t i = 0; i < tool.outputs.size(); ++i) {
         // Replies are written in table order, which must be the key order.
@@ -146,7 +158,8 @@ constexpr bool all_well_formed() {
 }
 
 static_assert(all_well_formed(),
-              "each tool's outputs are in ascending key order with `tool` among them, and its inputs distinct");
+              "each tool's outputs are in ascending key order with `tool` among them, its inputs are distinct, "
+              "and its name and output names are plain");
 
 }  // namespace catalogue
 

@@ -23,6 +23,8 @@ public:
 
     // A text member, escaped as JSON asks.
     void add(std::string_view key, std::string_view text);
+    // A text member known to need no escape, such as a name from the tool table.
+    void add_plain(std::string_view key, std::string_view text);
     // A text member made of these pieces one after another, without joining
     // them first: a long piece costs the room of its reply only.
     void add_joined(std::string_view key, std::initializer_list<std::string_view> pieces);
@@ -114,6 +116,12 @@ inline char* Reply::open_text(std::string_view key, std::size_t bound) {
 inline void Reply::add(std::string_view key, std::string_view value) {
     open_member(key);
     text(value);
+}
+
+inline void Reply::add_plain(std::string_view key, std::string_view text) {
+    char* p = open_text(key, text.size());
+    std::memcpy(p, text.data(), text.size());
+    close_text(p + text.size());
 }
 
 inline void Reply::add_num(std::string_view key, double value) {

@@ -2,14 +2,6 @@
 
 namespace tessivo::daemon {
 
-namespace {
-
-double number_or(const RequestMember& member, double fallback) {
-    return member.kind == RequestMember::Kind::Number ? member.number : fallback;
-}
-
-}  // namespace
-
 const RequestMember& Request::member(std::string_view name) const {
     const std::size_t index = kMemberTable.find(key_code(name));
     return index == kMemberTable.kNone ? kAbsent : member_at(index);
@@ -33,16 +25,9 @@ void Request::assign(const json::Object& object) {
 }
 
 double num_field(const Request& request, std::string_view name, double fallback) {
-    return number_or(request.member(name), fallback);
+    const RequestMember& member = request.member(name);
+    return member.kind == RequestMember::Kind::Number ? member.number : fallback;
 }
 
-double Inputs::number(std::size_t input) const {
-    return number_or(member(input), tool_catalogue[tool_].inputs[input].number_default);
-}
-
-std::string_view Inputs::text(std::size_t input) const {
-    const RequestMember& given = member(input);
-    return given.kind == RequestMember::Kind::Text ? given.text : tool_catalogue[tool_].inputs[input].text_default;
-}
 
 }  // namespace tessivo::daemon

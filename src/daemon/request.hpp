@@ -68,8 +68,15 @@ class Inputs {
 public:
     Inputs(const Request& request, std::size_t tool) : request_(request), tool_(tool) {}
 
-    double number(std::size_t input) const;
-    std::string_view text(std::size_t input) const;
+    double number(std::size_t input) const {
+        const RequestMember& given = member(input);
+        return given.kind == RequestMember::Kind::Number ? given.number
+                                                         : tool_catalogue[tool_].inputs[input].number_default;
+    }
+    std::string_view text(std::size_t input) const {
+        const RequestMember& given = member(input);
+        return given.kind == RequestMember::Kind::Text ? given.text : tool_catalogue[tool_].inputs[input].text_default;
+    }
     // The first N inputs as numbers.
     template <std::size_t N>
     std::array<double, N> numbers() const {
