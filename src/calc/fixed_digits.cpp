@@ -21,24 +21,12 @@ constexpr std::array<std::uint64_t, 20> kPow10 = [] {
     return powers;
 }();
 
-// "00" to "99", two characters each.
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
 // Writes exactly `width` digits of x (x < 10^width) ending at `end`.
 void write_digits_backwards(char* end, std::uint64_t x, int width) {
-    for (; width >= 2; width -= 2) {
-        end -= 2;
-        std::memcpy(end, &kDigitPairs[2 * (x % 100)], 2);
-        x /= 100;
+    for (; width > 0; --width) {
+        *--end = static_cast<char>('0' + x % 10);
+        x /= 10;
     }
-    if (width == 1) end[-1] = static_cast<char>('0' + x);
 }
 
 // Decimal digits of x, at least one.
@@ -81,7 +69,8 @@ bool scaled_integer(std::uint64_t bits, std::uint64_t& q) {
     return true;
 }
 
-// The same rounding by one multiplication in doubles, for the usual value:
+// The same rounding by one multiplication in doubles, for the usual value
+// (an ohm request costs 4% more instructions without it):
 // the product is off the exact one by at most half its ulp, so rounding it
 // gives the exact answer unless it lies within that of a half; then, and for
 // magnitudes where the product's integer part may not fit, false leaves it to

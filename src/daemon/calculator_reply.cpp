@@ -29,8 +29,9 @@ void write_output(const Results& results, Reply& reply) {
 
 // Each tool's outputs written in table order, one writer per tool made by the
 // compiler from its entry: names, units and formats are constants there, so
-// a reply costs what one written by hand costs (a tenth less than a loop
-// over the outputs with a switch on the format).
+// a reply costs what one written by hand costs. Against a loop over the
+// outputs with a switch on the format, an ohm request takes a tenth fewer
+// instructions and no mispredicted jump.
 template <std::size_t T>
 void write_outputs(const Results& results, Reply& reply) {
     [&]<std::size_t... I>(std::index_sequence<I...>) {

@@ -27,7 +27,7 @@ void Reply::put(std::string_view bytes) {
     p_ += bytes.size();
 }
 
-void Reply::long_or_escaped_text(std::string_view text) {
+void Reply::text(std::string_view text) {
     flush();
     json::write_string(text, out_);
     put(",");

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "calc/formats.hpp"
-#include "daemon/json/plain_bytes.hpp"
 
 namespace tessivo::daemon {
 
@@ -51,8 +50,6 @@ private:
     // Each member and element is written with the comma after it; closing the
     // object or array turns a last comma into its bracket.
     static constexpr std::size_t kBufferSize = 1024;
-    // Texts up to this long go through the inline path.
-    static constexpr std::size_t kShortText = 64;
     std::string& out_;
     char* p_;  // next byte to write in buffer_
     bool closed_ = false;
@@ -68,7 +65,6 @@ private:
     void open_member(std::string_view key);
     // A text and the comma after it.
     void text(std::string_view text);
-    void long_or_escaped_text(std::string_view text);
     // Opens a text member and returns where its unescaped text of at most
     // `bound` bytes goes; close_text then ends it.
     char* open_text(std::string_view key, std::size_t bound);
@@ -95,22 +91,14 @@ inline void Reply::open_member(std::string_view key) {
     p_ = p;
 }
 
-inline void Reply::text(std::string_view text) {
-    if (text.size() > kShortText || !json::all_plain(text)) return long_or_escaped_text(text);
-    char* p = room(text.size() + 3);
-    *p++ = '"';
-    std::memcpy(p, text.data(), text.size());
-    p += text.size();
-    *p++ = '"';
-    *p++ = ',';
-    p_ = p;
-}
-
 inline char* Reply::open_text(std::string_view key, std::size_t bound) {
-    open_member(key);
-    char* p = room(bound + 3);
-    *p = '"';
-    return p + 1;
+    // One room check for the key with its quotes and colon, and for the text with its quotes and comma.
+    char* p = room(key.size() + bound + 6);
+    *p++ = '"';
+    std::memcpy(p, key.data(), key.size());
+    p += key.size();
+    std::memcpy(p, "\":\"", 3);
+    return p + 3;
 }
 
 inline void Reply::add(std::string_view key, std::string_view value) {

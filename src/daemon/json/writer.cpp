@@ -8,8 +8,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "daemon/json/plain_bytes.hpp"
-
 namespace tessivo::json {
 
 namespace {
@@ -29,9 +27,6 @@ constexpr std::array<char, 256> make_escape_table() {
     return table;
 }
 constexpr std::array<char, 256> kEscape = make_escape_table();
-
-// Whether any of the eight bytes in `word` needs an escape: below 0x20, '"' or '\\'.
-bool word_needs_escape(std::uint64_t word) { return non_plain_marks(word) != 0; }
 
 // Writes straight into the tail of the output string: it is grown ahead of
 // each piece by a bound on that piece, and cut to the written length at the end.
@@ -86,26 +81,14 @@ public:
         // Room for the text unescaped, where an escape asks for more; a long
         // text gets room for its escapes at once, so it grows the output once.
         room(text.size() > kLongText ? escaped_size(text) : text.size());
-        const char* s = text.data();
-        const char* const end = s + text.size();
-        for (;;) {
-            std::uint64_t word;
-            while (end - s >= 8) {
-                std::memcpy(&word, s, 8);
-                if (word_needs_escape(word)) break;
-                std::memcpy(p_, &word, 8);
-                s += 8;
-                p_ += 8;
+        const char* const end = text.data() + text.size();
+        for (const char* s = text.data(); s != end; ++s) {
+            const auto c = static_cast<unsigned char>(*s);
+            if (kEscape[c] == 0) {
+                *p_++ = *s;
+            } else {
+                escape(c, static_cast<std::size_t>(end - s - 1));
             }
-            if (s == end) break;
-            if (end - s < 8 && plain_tail(text, s)) {
-                s = end;
-                break;
-            }
-            while (s != end && kEscape[static_cast<unsigned char>(*s)] == 0) *p_++ = *s++;
-            if (s == end) break;
-            const auto c = static_cast<unsigned char>(*s++);
-            escape(c, static_cast<std::size_t>(end - s));
         }
     }
 
@@ -142,32 +125,6 @@ private:
         room(text.size());
         std::memcpy(p_, text.data(), text.size());
         p_ += text.size();
-    }
-
-    // Copies the last bytes of `text`, from `s` on (fewer than eight), as one
-    // word when none needs an escape. A text of eight bytes or more reloads its
-    // last eight: the bytes before `s` in that word were copied unchanged, so
-    // writing them again changes nothing.
-    bool plain_tail(std::string_view text, const char* s) {
-        const char* const end = text.data() + text.size();
-        const auto rest = static_cast<std::size_t>(end - s);
-        std::uint64_t word;
-        if (text.size() >= 8) {
-            std::memcpy(&word, end - 8, 8);
-            if (word_needs_escape(word)) return false;
-            std::memcpy(p_ - (8 - rest), &word, 8);
-        } else if (rest >= 4) {
-            std::uint32_t low, high;
-            std::memcpy(&low, s, 4);
-            std::memcpy(&high, end - 4, 4);
-            if (word_needs_escape(low | (std::uint64_t{high} << 32))) return false;
-            std::memcpy(p_, &low, 4);
-            std::memcpy(p_ + rest - 4, &high, 4);
-        } else {
-            return false;
-        }
-        p_ += rest;
-        return true;
     }
 
     static std::size_t escaped_size(std::string_view text) {
@@ -227,12 +184,6 @@ private:
 }  // namespace
 
 void write_string(std::string_view text, std::string& out) {
-    // The usual text needs no escape: it goes in with one copy.
-    if (all_plain(text)) {
-        out.push_back('"');
-        out.append(text).push_back('"');
-        return;
-    }
     Writer(out).string(text);
 }
 
