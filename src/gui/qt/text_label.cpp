@@ -161,24 +161,49 @@ qreal TextLabel::x_of(int position) const {
     return xs_[static_cast<std::size_t>(position)];
 }
 
+int TextLabel::split_point(int from, int end, qreal width) const {
+    int fits = -1;
+    for (int position = from + 1; position <= end; ++position) {
+        if (!shaped_->isValidCursorPosition(position)) continue;
+        if (fits >= 0 && x_of(position) - x_of(from) > width + kFitSlack) break;
+        fits = position;  // the first character goes on the line whatever its width
+    }
+    return fits < 0 ? end : fits;
+}
+
 std::vector<TextLabel::Line> TextLabel::break_lines(qreal width, std::vector<qreal>* ink_widths) const {
     std::vector<Line> lines;
     std::size_t i = 0;
+    int from = 0;  // where the next line starts: inside segments_[i] once a word was split
     while (i < segments_.size()) {
-        // At least one piece per line: a word wider than the line overflows it.
+        const int line_start = from;
+        qreal ink = 0;
         qreal used = 0;
-        std::size_t j = i;
         do {
-            const Segment& piece = segments_[j];
-            if (j > i && used + piece.width - piece.trailing > width + kFitSlack) break;
-            used += piece.width;
-            ++j;
+            const Segment& piece = segments_[i];
+            const int piece_end = piece.start + piece.length;
+            const qreal piece_width = from == piece.start ? piece.width : x_of(piece_end) - x_of(from);
+            if (used + piece_width - piece.trailing > width + kFitSlack) {
+                if (from > line_start) break;  // the piece starts the next line
+                // Alone on its line and still too wide: the word breaks where the
+                // line is full, and white space after it hangs at the end.
+                int ink_end = piece_end;
+                while (ink_end > from && content_.at(ink_end - 1).isSpace()) --ink_end;
+                from = split_point(from, ink_end, width);
+                ink = x_of(from) - x_of(line_start);
+                if (from < ink_end) break;
+                from = piece_end;
+                ++i;
+                break;
+            }
+            used += piece_width;
+            ink = used - piece.trailing;
+            from = piece_end;
+            ++i;
             if (piece.ends_paragraph) break;
-        } while (j < segments_.size());
-        const Segment& last = segments_[j - 1];
-        lines.push_back({segments_[i].start, last.start + last.length - segments_[i].start});
-        if (ink_widths) ink_widths->push_back(used - last.trailing);
-        i = j;
+        } while (i < segments_.size());
+        lines.push_back({line_start, from - line_start});
+        if (ink_widths) ink_widths->push_back(ink);
     }
     if (lines.empty() || segments_.back().ends_paragraph) {
         lines.push_back({static_cast<int>(content_.size()), 0});

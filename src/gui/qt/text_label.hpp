@@ -9,8 +9,9 @@
 
 namespace tessivo::gui::qt {
 
-// A text that breaks between words when it does not fit and sets its lines
-// 1.3 × the text size apart. Line breaking works on widths measured once per
+// A text that breaks between words when it does not fit, and inside a word
+// that is wider than a whole line, so nothing is ever cut off. Its lines are
+// set 1.3 × the text size apart. Line breaking works on widths measured once per
 // text, so a layout may ask for the height at any width for next to nothing.
 // A selectable label can be selected with the mouse (drag, double click for
 // a word, triple click for all) and copied; assistive technology reads it as
@@ -73,6 +74,9 @@ private:
     void measure();
     // The lines at `width`, and the width each one's ink takes.
     std::vector<Line> break_lines(qreal width, std::vector<qreal>* ink_widths) const;
+    // The last place between `from` and `end` where a line of `width` that
+    // starts at `from` may end, one character in at least.
+    int split_point(int from, int end, qreal width) const;
     // x of a cursor position in the unbroken text; for selecting, so worked
     // out only once someone selects.
     qreal x_of(int position) const;

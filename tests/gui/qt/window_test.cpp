@@ -351,6 +351,46 @@ TEST(Window, LayoutHoldsAtAnySize) {
     expect_geometry(shown, {700, 300});
 }
 
+// Every text keeps all of its characters inside its own box and its parent's:
+// no line is wider than the text's width, and the box is as high as its lines.
+void expect_nothing_cut_off(Shown& shown) {
+    for (TextLabel* label : shown.window.findChildren<TextLabel*>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QFontMetricsF metrics(label->font());
+        const auto lines = label->lines_at(label->width());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        QString joined;
+        for (const auto& line : lines) {
+            const QString ink = label->content().mid(line.start, line.length).trimmed();
+            joined += label->content().mid(line.start, line.length);
+            EXPECT_LE(metrics.horizontalAdvance(ink), label->width() + 0.5) << ink.toStdString();
+        }
+        EXPECT_EQ(joined, label->content());
+        EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry())) << label->parentWidget()->objectName().toStdString();
+    }
+}
+
+TEST(Window, HugeResultsWrapInsteadOfBeingCutOffAtAnyWidth) {
+    Shown shown;
+    const std::vector<Typed> huge{
+        {"ohm.power", "1e30"},   {"ohm.current", "1e-3"},   {"elec.watts", "1e30"},   {"elec.hours", "24"},
+        {"elec.rate", "1e25"},   {"margin.cost", "1e25"},   {"margin.sell", "3"},     {"roi.investment", "3"},
+        {"roi.revenue", "1e25"}, {"token.input_tokens", "1e25"}, {"token.output_tokens", "1e25"},
+        {"be.fixed", "1e25"},    {"be.price", "7"},         {"be.variable", "1"},
+    };
+    for (const Typed& typed : huge) QTest::keyClicks(shown.box(typed.block), QString::fromStdString(typed.text));
+    ASSERT_EQ(shown.text("ohm.power.result"), "1000000000000000019884624838656 Watts(W)");
+    ASSERT_GT(shown.text("token.total_cost.value").size(), 20);
+
+    for (int width : {1024, 600, 400}) {
+        SCOPED_TRACE(width);
+        shown.resize({width, 768});
+        expect_nothing_cut_off(shown);
+        // The longest results take more than one line even at the default size.
+        EXPECT_GT(shown.find("ohm.power.result")->height(), shown.find("ohm.power.input")->height());
+    }
+}
+
 TEST(Window, ContentScrollsBehindAFixedFrameAndKeepsItsOffsetWhileTyping) {
     Shown shown({1024, 400});
     auto* area = shown.find<QScrollArea>("scroll");
