@@ -44,6 +44,9 @@ struct Text {
     Align vertical = Align::Start;
     // Result texts may be selected with the mouse and copied.
     bool selectable = false;
+    // Texts it may show instead: it is as wide as the widest of them, so that
+    // what follows it in its row stays put when it changes.
+    std::vector<std::string> width_of_widest{};
 };
 
 struct TextInput {

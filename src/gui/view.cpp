@@ -53,8 +53,9 @@ ui::Node model_selector(const TokenState& token) {
     row.vertical = ui::Align::Center;
     row.children.reserve(3);
     row.children.push_back(arrow("token.prev", "\u25C0", "Previous model", TokenPrev{}));
-    row.children.push_back(
-        {"token.model", ui::Text{.content = std::string(model_name(token.model)), .size = kModelNameSize}});
+    ui::Text name{.content = std::string(model_name(token.model)), .size = kModelNameSize};
+    for (const ModelPrice& model : kModels) name.width_of_widest.emplace_back(model.name);
+    row.children.push_back({"token.model", std::move(name)});
     row.children.push_back(arrow("token.next", "\u25B6", "Next model", TokenNext{}));
     return {"token.selector", std::move(row)};
 }

@@ -213,6 +213,11 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 auto* label = new TextLabel(q(text.content), text.size);
                 label->set_vertical_alignment(text.vertical == ui::Align::Center ? Qt::AlignVCenter : Qt::AlignTop);
                 label->set_selectable(text.selectable);
+                if (!text.width_of_widest.empty()) {
+                    QStringList alternatives;
+                    for (const auto& alternative : text.width_of_widest) alternatives.push_back(q(alternative));
+                    label->set_width_of_widest(alternatives);
+                }
                 mounted.widget = label;
             },
             [&](const ui::TextInput& input) {
@@ -328,7 +333,7 @@ bool same_layout(const ui::Node& a, const ui::Node& b) {
             const K& y = std::get<K>(b.kind);
             if constexpr (std::is_same_v<K, ui::Text>)
                 return x.size == y.size && x.width == y.width && x.vertical == y.vertical &&
-                       x.selectable == y.selectable;
+                       x.selectable == y.selectable && x.width_of_widest == y.width_of_widest;
             else if constexpr (std::is_same_v<K, ui::TextInput>)
                 return x.padding == y.padding && x.size == y.size && x.width == y.width;
             else if constexpr (std::is_same_v<K, ui::Button>)

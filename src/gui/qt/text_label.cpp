@@ -90,6 +90,12 @@ void TextLabel::set_vertical_alignment(Qt::Alignment alignment) {
     update();
 }
 
+void TextLabel::set_width_of_widest(const QStringList& texts) {
+    alternatives_ = texts;
+    measure();
+    updateGeometry();
+}
+
 void TextLabel::set_selectable(bool selectable) {
     selectable_ = selectable;
     setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
@@ -147,6 +153,22 @@ void TextLabel::measure() {
         start = end;
         start_x = end_x;
     }
+
+    widest_alternative_ = 0;
+    for (const QString& alternative : alternatives_)
+        widest_alternative_ = std::max(widest_alternative_, unbroken_width(alternative, font()));
+}
+
+qreal TextLabel::unbroken_width(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    layout.endLayout();
+    return line.isValid() ? line.naturalTextWidth() : 0.0;
 }
 
 qreal TextLabel::x_of(int position) const {
@@ -217,7 +239,7 @@ std::vector<TextLabel::Line> TextLabel::lines_at(qreal width) const { return bre
 QSize TextLabel::sizeHint() const {
     std::vector<qreal> widths;
     break_lines(std::numeric_limits<qreal>::max(), &widths);
-    const qreal widest = *std::max_element(widths.begin(), widths.end());
+    const qreal widest = std::max(*std::max_element(widths.begin(), widths.end()), widest_alternative_);
     const QMargins margins = contentsMargins();
     const int width = static_cast<int>(std::ceil(widest - kFitSlack)) + margins.left() + margins.right();
     return {width, heightForWidth(width)};

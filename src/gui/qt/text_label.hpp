@@ -1,6 +1,7 @@
 #pragma once
 #include <QClipboard>
 #include <QString>
+#include <QStringList>
 #include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
@@ -30,6 +31,9 @@ public:
     // Qt::AlignTop or Qt::AlignVCenter: where the lines sit when the label is higher.
     void set_vertical_alignment(Qt::Alignment alignment);
     Qt::Alignment vertical_alignment() const { return vertical_; }
+
+    // Prefers the width of the widest of `texts` when that is wider than its own.
+    void set_width_of_widest(const QStringList& texts);
 
     void set_selectable(bool selectable);
     bool selectable() const { return selectable_; }
@@ -72,6 +76,7 @@ private:
     };
 
     void measure();
+    static qreal unbroken_width(const QString& text, const QFont& font);
     // The lines at `width`, and the width each one's ink takes.
     std::vector<Line> break_lines(qreal width, std::vector<qreal>* ink_widths) const;
     // The last place between `from` and `end` where a line of `width` that
@@ -91,6 +96,8 @@ private:
     mutable std::vector<qreal> xs_;        // x of every cursor position, once asked for
     std::unique_ptr<QTextLayout> shaped_;  // the unbroken text, shaped once
     QFont measured_font_;
+    QStringList alternatives_;
+    qreal widest_alternative_ = 0;
     Qt::Alignment vertical_ = Qt::AlignTop;
     bool selectable_ = false;
     int anchor_ = 0, cursor_ = 0;

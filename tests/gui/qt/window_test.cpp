@@ -181,6 +181,24 @@ TEST(Window, ArrowsStepThroughTheModelsBothWaysAndWrap) {
     expect_shows(shown, view(shown.window.app()));
 }
 
+TEST(Window, OneSpotClickedSixTimesStepsThroughAllSixModels) {
+    Shown shown;
+    const QPoint spot = shown.rect("token.next").center();
+    const int name_width = shown.find("token.model")->width();
+    std::vector<std::string> shown_models;
+    for (int press = 0; press < 6; ++press) {
+        QWidget* under = shown.window.childAt(spot);
+        ASSERT_NE(under, nullptr);
+        ASSERT_EQ(under->objectName(), "token.next") << "press " << press;
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&shown.window, spot));
+        QApplication::processEvents();  // the row lays itself out again
+        shown_models.push_back(shown.text("token.model").toStdString());
+        EXPECT_EQ(shown.find("token.model")->width(), name_width);
+    }
+    EXPECT_EQ(shown_models, (std::vector<std::string>{"GPT-4", "GPT-3.5 Turbo", "Claude 3.5 Sonnet", "Claude 3 Opus",
+                                                      "Claude 3 Haiku", "GPT-4o"}));
+}
+
 TEST(Window, TabVisitsBoxesAndArrowsInReadingOrder) {
     Shown shown;
     const std::vector<std::string> order{
