@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
+#include <algorithm>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -130,6 +132,20 @@ void set_text_size(QWidget& widget, int pixel_size) {
     widget.setFont(font);
 }
 
+// Qt keeps room of its own between a line edit's frame and its text: 2 px at
+// the sides (QLineEdit's private horizontal margin) and, above and below, what
+// its size hint adds to the font's height. The text margins add only what is
+// missing to make `padding` on every side.
+void set_padding(QLineEdit& edit, int padding) {
+    constexpr int kOwnHorizontal = 2;
+    edit.setTextMargins(0, 0, 0, 0);
+    const int frame = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit);
+    const int own_vertical = (edit.sizeHint().height() - edit.fontMetrics().height()) / 2 - frame;
+    const int horizontal = std::max(0, padding - kOwnHorizontal);
+    const int vertical = std::max(0, padding - own_vertical);
+    edit.setTextMargins(horizontal, vertical, horizontal, vertical);
+}
+
 // Places the children of `widget` and of its descendants now, at their
 // current sizes, even while hidden (a hidden widget's layout waits for show).
 void lay_out(QWidget& widget) {
@@ -229,7 +245,7 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 set_text_size(*edit, input.size);
                 edit->setPlaceholderText(q(input.placeholder));
                 edit->setAccessibleName(q(input.accessible_name));
-                edit->setTextMargins(input.padding, input.padding, input.padding, input.padding);
+                set_padding(*edit, input.padding);
                 mounted.handler = std::make_unique<Handler>(Handler{.on_input = input.on_input});
                 // Edits by the user only: updating the box from the state sends nothing.
                 QObject::connect(edit, &QLineEdit::textEdited, edit,

@@ -9,7 +9,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -429,6 +431,45 @@ TEST(Window, ContentScrollsBehindAFixedFrameAndKeepsItsOffsetWhileTyping) {
     EXPECT_EQ(shown.text("be.fixed.result").toStdString(), shown.window.app().be.units);
     EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(box->text(), "500");
+}
+
+// WCAG's contrast ratio of two colours.
+double contrast(QColor a, QColor b) {
+    auto luminance = [](QColor c) {
+        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Window, ScrollBarHandleStandsOutFromItsTrackAndFillsTheBarWithoutArrows) {
+    Shown shown({1024, 400});
+    QScrollBar* bar = shown.find<QScrollArea>("scroll")->verticalScrollBar();
+    for (int value : {bar->minimum(), bar->maximum()}) {
+        SCOPED_TRACE(value);
+        bar->setValue(value);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.pageStep = bar->pageStep();
+        const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        // From end to end of the bar: no arrow buttons take room.
+        if (value == bar->minimum()) {
+            EXPECT_EQ(handle.top(), 0);
+        } else {
+            EXPECT_EQ(handle.bottom(), bar->height() - 1);
+        }
+        EXPECT_EQ(handle.width(), 10);
+        const QImage image = bar->grab().toImage();
+        const QColor on_handle = image.pixelColor(5, handle.center().y());
+        const QColor on_track = image.pixelColor(5, value == bar->minimum() ? bar->height() - 2 : 1);
+        EXPECT_GE(contrast(on_handle, on_track), 3.0) << on_handle.name().toStdString() << " on "
+                                                      << on_track.name().toStdString();
+    }
 }
 
 }  // namespace
