@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QResizeEvent>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -157,6 +158,31 @@ void lay_out(QWidget& widget) {
         if (!(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide))) lay_out(*child);
 }
 
+// A box or button that gets focus other than by a click is scrolled wholly
+// into view, with some room around it, whichever way the focus came (Tab, a
+// screen reader, a program). Qt itself does that only for Tab, and for a box
+// only as far as its cursor.
+class ScrollIntoView : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        constexpr int kRoom = 24;  // about a caption's height
+        if (event->type() != QEvent::FocusIn || static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+            auto* area = qobject_cast<QScrollArea*>(up);
+            if (!area || !area->widget()) continue;
+            const QRect rect(widget->mapTo(area->widget(), QPoint(0, 0)), widget->size());
+            area->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2 + kRoom,
+                                rect.height() / 2 + kRoom);
+            break;
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 void Renderer::collect_interactive(const Mounted& mounted, std::vector<QWidget*>& out) {
@@ -206,6 +232,8 @@ void Renderer::render(const ui::Node& tree) {
     std::vector<QWidget*> chain;
     collect_interactive(mounted_, chain);
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    auto* scroll_into_view = new ScrollIntoView(mounted_.widget);
+    for (QWidget* widget : chain) widget->installEventFilter(scroll_into_view);
     shown_ = tree;
     ++builds_;
 }
@@ -284,6 +312,8 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
             [&](const ui::Scrollable& scrollable) {
                 auto* area = new QScrollArea;
                 area->setFrameShape(QFrame::NoFrame);
+                // Only boxes and buttons take focus; the area is scrolled with them.
+                area->setFocusPolicy(Qt::NoFocus);
                 area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
                 area->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -201,29 +201,53 @@ TEST(Window, OneSpotClickedSixTimesStepsThroughAllSixModels) {
                                                       "Claude 3 Haiku", "GPT-4o"}));
 }
 
-TEST(Window, TabVisitsBoxesAndArrowsInReadingOrder) {
-    Shown shown;
-    const std::vector<std::string> order{
+// Whether all of `widget` shows in the scroll area's viewport.
+bool in_view(Shown& shown, QWidget* widget) {
+    QWidget* viewport = shown.find<QScrollArea>("scroll")->viewport();
+    return viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+}
+
+TEST(Window, TabLandsOnlyOnBoxesAndArrowsInReadingOrderAndScrollsThemIntoView) {
+    Shown shown({1024, 400});  // lower than the content
+    std::vector<std::string> order{
         "ohm.power.input",   "ohm.current.input", "ohm.resistance.input",     "ohm.voltage.input",
         "elec.watts.input",  "elec.hours.input",  "elec.days.input",          "elec.rate.input",
         "margin.cost.input", "margin.sell.input", "roi.investment.input",     "roi.revenue.input",
         "token.prev",        "token.next",        "token.input_tokens.input", "token.output_tokens.input",
         "be.fixed.input",    "be.price.input",    "be.variable.input",
     };
-    shown.find(order.front())->setFocus();
-    std::vector<std::string> forward{QApplication::focusWidget()->objectName().toStdString()};
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        forward.push_back(QApplication::focusWidget()->objectName().toStdString());
-    }
-    EXPECT_EQ(forward, order);
+    order.push_back(order.front());  // and round again: no other stop in between
 
-    std::vector<std::string> backward{forward.back()};
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        backward.push_back(QApplication::focusWidget()->objectName().toStdString());
+    struct Direction {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Direction> directions{
+        {Qt::Key_Tab, Qt::NoModifier, order},
+        {Qt::Key_Backtab, Qt::ShiftModifier, {order.rbegin(), order.rend()}},
+    };
+    for (const Direction& direction : directions) {
+        SCOPED_TRACE(direction.key);
+        shown.find(direction.expected.front())->setFocus(Qt::TabFocusReason);
+        std::vector<std::string> visited{QApplication::focusWidget()->objectName().toStdString()};
+        for (std::size_t i = 1; i < direction.expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), direction.key, direction.modifiers);
+            visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+            EXPECT_TRUE(in_view(shown, QApplication::focusWidget())) << visited.back();
+        }
+        EXPECT_EQ(visited, direction.expected);
     }
-    EXPECT_EQ(std::vector<std::string>(backward.rbegin(), backward.rend()), order);
+
+    // Focus given any other way than by a click scrolls the box into view too.
+    QScrollBar* bar = shown.find<QScrollArea>("scroll")->verticalScrollBar();
+    for (auto reason : {Qt::OtherFocusReason, Qt::ShortcutFocusReason}) {
+        shown.box("be.variable")->setFocus(reason);
+        bar->setValue(bar->maximum());
+        ASSERT_FALSE(in_view(shown, shown.box("ohm.power")));
+        shown.box("ohm.power")->setFocus(reason);
+        EXPECT_TRUE(in_view(shown, shown.box("ohm.power"))) << reason;
+    }
 }
 
 TEST(Window, BoxesCarryTheirCaptionsAndResultsAreReadableAndSelectable) {
