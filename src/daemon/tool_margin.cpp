@@ -1,4 +1,5 @@
 #include "calc/margin.hpp"
+#include "calc/result_names.hpp"
 #include "daemon/tools.hpp"
 
 namespace tessivo::daemon::tools {
@@ -7,9 +8,9 @@ void margin(const Request& request, Reply& reply) {
     const auto [cost, sell] = num_fields(request, kMarginInputs);
     const Margin result = margin_markup(cost, sell);
 
-    reply.add_pct("margin", result.margin);
-    reply.add_pct("markup", result.markup);
-    reply.add_num("profit", result.profit);
+    reply.add_pct(result_names::margin::kMargin, result.margin);
+    reply.add_pct(result_names::margin::kMarkup, result.markup);
+    reply.add_num(result_names::margin::kProfit, result.profit);
     reply.add("tool", "margin");
 }
 

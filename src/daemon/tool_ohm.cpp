@@ -1,5 +1,6 @@
 #include "calc/formats.hpp"
 #include "calc/ohm.hpp"
+#include "calc/result_names.hpp"
 #include "daemon/reply.hpp"
 #include "daemon/tools.hpp"
 
@@ -14,11 +15,11 @@ void ohm(const Request& request, Reply& reply) {
     }
     values = solve_ohm(values);
 
-    reply.add_eng("current", values.current, kAmps);
-    reply.add_eng("power", values.power, kWatts);
-    reply.add_eng("resistance", values.resistance, kOhms);
+    reply.add_eng(result_names::ohm::kCurrent, values.current, kAmps);
+    reply.add_eng(result_names::ohm::kPower, values.power, kWatts);
+    reply.add_eng(result_names::ohm::kResistance, values.resistance, kOhms);
     reply.add("tool", "ohm");
-    reply.add_eng("voltage", values.voltage, kVolts);
+    reply.add_eng(result_names::ohm::kVoltage, values.voltage, kVolts);
 }
 
 }  // namespace tessivo::daemon::tools

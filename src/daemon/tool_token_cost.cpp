@@ -1,5 +1,6 @@
 #include "calc/models.hpp"
 #include "calc/token_cost.hpp"
+#include "calc/result_names.hpp"
 #include "daemon/tools.hpp"
 
 namespace tessivo::daemon::tools {
@@ -12,11 +13,11 @@ void token_cost(const Request& request, Reply& reply) {
     [[maybe_unused]] const auto [model_slot, input_tokens, output_tokens] = num_fields(request, in);
     const TokenCost cost = tessivo::token_cost(input_tokens, output_tokens, row);
 
-    reply.add_money("input_cost", cost.input_cost);
-    reply.add("model", model_name(row));
-    reply.add_money("output_cost", cost.output_cost);
+    reply.add_money(result_names::token_cost::kInputCost, cost.input_cost);
+    reply.add(result_names::token_cost::kModel, model_name(row));
+    reply.add_money(result_names::token_cost::kOutputCost, cost.output_cost);
     reply.add("tool", "token_cost");
-    reply.add_money("total_cost", cost.total_cost);
+    reply.add_money(result_names::token_cost::kTotalCost, cost.total_cost);
 }
 
 }  // namespace tessivo::daemon::tools

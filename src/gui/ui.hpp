@@ -44,6 +44,9 @@ struct Text {
     Align vertical = Align::Start;
     // Result texts may be selected with the mouse and copied.
     bool selectable = false;
+    // What the text is, such as "Monthly cost", for assistive technology and
+    // as its tooltip; empty for texts that say what they are themselves.
+    std::string description{};
     // Texts it may show instead: it is as wide as the widest of them, so that
     // what follows it in its row stays put when it changes.
     std::vector<std::string> width_of_widest{};
@@ -53,6 +56,9 @@ struct TextInput {
     std::string value{};
     std::string placeholder{};
     std::string accessible_name{};  // the caption shown above the box
+    // The result shown beside the box with what it is, such as "Monthly cost
+    // $45.13", read out with the box.
+    std::string description{};
     int padding = 4;
     int size = kDefaultTextSize;
     Length width = Length::fill();
@@ -64,6 +70,7 @@ struct Button {
     int padding = 5;
     int size = kDefaultTextSize;
     std::string accessible_name{};
+    std::string description{};  // what pressing it has led to, such as "Model GPT-4"
     Message on_press{};
 };
 
@@ -86,6 +93,8 @@ struct Column {
 
 struct Container {
     std::vector<Node> child;  // exactly one
+    // Named, it is a group that assistive technology announces by this name.
+    std::string group_name{};
     Padding padding{};
     Length width = Length::content();
     Length height = Length::content();

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "gui/qt/group.hpp"
 #include "gui/qt/padded_button.hpp"
 #include "gui/qt/scroll_bar_style.hpp"
 #include "gui/qt/text_label.hpp"
@@ -122,6 +123,12 @@ QBoxLayout* box(QWidget& widget, QBoxLayout::Direction direction, const ui::Padd
 Qt::Alignment across_row(ui::Align vertical) { return vertical == ui::Align::Center ? Qt::AlignVCenter : Qt::AlignTop; }
 Qt::Alignment across_column(ui::Align horizontal) {
     return horizontal == ui::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+// What a text is, told to assistive technology and shown as its tooltip.
+void describe(QWidget& widget, const std::string& description) {
+    widget.setAccessibleDescription(q(description));
+    widget.setToolTip(q(description));
 }
 
 void set_text_size(QWidget& widget, int pixel_size) {
@@ -257,6 +264,7 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 auto* label = new TextLabel(q(text.content), text.size);
                 label->set_vertical_alignment(text.vertical == ui::Align::Center ? Qt::AlignVCenter : Qt::AlignTop);
                 label->set_selectable(text.selectable);
+                describe(*label, text.description);
                 if (!text.width_of_widest.empty()) {
                     QStringList alternatives;
                     for (const auto& alternative : text.width_of_widest) alternatives.push_back(q(alternative));
@@ -273,6 +281,7 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 set_text_size(*edit, input.size);
                 edit->setPlaceholderText(q(input.placeholder));
                 edit->setAccessibleName(q(input.accessible_name));
+                edit->setAccessibleDescription(q(input.description));
                 set_padding(*edit, input.padding);
                 mounted.handler = std::make_unique<Handler>(Handler{.on_input = input.on_input});
                 // Edits by the user only: updating the box from the state sends nothing.
@@ -285,6 +294,7 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
             [&](const ui::Button& button) {
                 auto* push = new PaddedButton(q(button.label), button.padding, button.size);
                 push->setAccessibleName(q(button.accessible_name.empty() ? button.label : button.accessible_name));
+                push->setAccessibleDescription(q(button.description));
                 mounted.handler = std::make_unique<Handler>(Handler{.on_press = button.on_press});
                 QObject::connect(push, &QPushButton::clicked, push,
                                  [this, handler = mounted.handler.get()] { send(handler->on_press); });
@@ -304,7 +314,7 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 mounted.widget = widget;
             },
             [&](const ui::Container& container) {
-                auto* widget = new QWidget;
+                QWidget* widget = container.group_name.empty() ? new QWidget : new Group(q(container.group_name));
                 QBoxLayout* layout = box(*widget, QBoxLayout::TopToBottom, container.padding, 0);
                 build_children(*widget, *layout, {QBoxLayout::TopToBottom, Qt::AlignLeft}, container.child);
                 mounted.widget = widget;
@@ -339,8 +349,10 @@ void Renderer::patch(const ui::Node& before, const ui::Node& after, Mounted& mou
     std::visit(
         Overload{
             [&](const ui::Text& text) {
-                if (text.content != std::get<ui::Text>(before.kind).content)
-                    static_cast<TextLabel*>(mounted.widget)->set_content(q(text.content));
+                const auto& old = std::get<ui::Text>(before.kind);
+                auto* label = static_cast<TextLabel*>(mounted.widget);
+                if (text.content != old.content) label->set_content(q(text.content));
+                if (text.description != old.description) describe(*label, text.description);
             },
             [&](const ui::TextInput& input) {
                 auto* edit = static_cast<QLineEdit*>(mounted.widget);
@@ -351,6 +363,7 @@ void Renderer::patch(const ui::Node& before, const ui::Node& after, Mounted& mou
                 const auto& old = std::get<ui::TextInput>(before.kind);
                 if (input.placeholder != old.placeholder) edit->setPlaceholderText(q(input.placeholder));
                 if (input.accessible_name != old.accessible_name) edit->setAccessibleName(q(input.accessible_name));
+                if (input.description != old.description) edit->setAccessibleDescription(q(input.description));
                 mounted.handler->on_input = input.on_input;
             },
             [&](const ui::Button& button) {
@@ -359,7 +372,12 @@ void Renderer::patch(const ui::Node& before, const ui::Node& after, Mounted& mou
                 if (button.label != old.label) push->setText(q(button.label));
                 if (button.label != old.label || button.accessible_name != old.accessible_name)
                     push->setAccessibleName(q(button.accessible_name.empty() ? button.label : button.accessible_name));
+                if (button.description != old.description) push->setAccessibleDescription(q(button.description));
                 mounted.handler->on_press = button.on_press;
+            },
+            [&](const ui::Container& container) {
+                if (container.group_name != std::get<ui::Container>(before.kind).group_name)
+                    mounted.widget->setAccessibleName(q(container.group_name));
             },
             [](const auto&) {},
         },
@@ -391,7 +409,8 @@ bool same_layout(const ui::Node& a, const ui::Node& b) {
                 return x.spacing == y.spacing && x.padding == y.padding && x.width == y.width && x.height == y.height &&
                        x.horizontal == y.horizontal;
             else if constexpr (std::is_same_v<K, ui::Container>)
-                return x.padding == y.padding && x.width == y.width && x.height == y.height;
+                return x.padding == y.padding && x.width == y.width && x.height == y.height &&
+                       x.group_name.empty() == y.group_name.empty();
             else
                 return x.bar_width == y.bar_width && x.bar_margin == y.bar_margin &&
                        x.scroller_width == y.scroller_width && x.height == y.height;

@@ -280,6 +280,86 @@ TEST(Window, BoxesCarryTheirCaptionsAndResultsAreReadableAndSelectable) {
     EXPECT_EQ(result->selected_text(), "0 Volts(V)");
 }
 
+// Every accessible object below `root`, depth first.
+void accessible_descendants(QAccessibleInterface* root, std::vector<QAccessibleInterface*>& out) {
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        out.push_back(child);
+        accessible_descendants(child, out);
+    }
+}
+
+QString description_of(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
+TEST(Window, AScreenReaderFindsNamedCardsAndHearsEachBoxWithTheResultBesideIt) {
+    Shown shown;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&shown.window);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Tessivo");
+
+    // Each card is a group named by its title, holding its own boxes.
+    const ui::Node tree = view(shown.window.app());
+    for (const ui::Node* card : nodes_of_kind(tree, 5)) {
+        const auto& frame = std::get<ui::Container>(card->kind);
+        if (frame.group_name.empty()) continue;
+        SCOPED_TRACE(card->key);
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(shown.find(card->key));
+        EXPECT_EQ(group->role(), QAccessible::Grouping);
+        EXPECT_EQ(group->text(QAccessible::Name).toStdString(), frame.group_name);
+        EXPECT_EQ(group->text(QAccessible::Name), shown.text(card->key + ".title"));
+        std::vector<QAccessibleInterface*> inside;
+        accessible_descendants(group, inside);
+        std::vector<std::string> boxes;
+        for (QAccessibleInterface* item : inside)
+            if (item->role() == QAccessible::EditableText) boxes.push_back(item->object()->objectName().toStdString());
+        std::vector<std::string> expected;
+        for (const ui::Node* input : nodes_of_kind(*card, 1)) expected.push_back(input->key);
+        EXPECT_EQ(boxes, expected);
+    }
+
+    // After every keystroke a box is described by the result beside it and
+    // what that is; the result is named by its text and described by what it is.
+    for (const Typed& typed : kTyping) {
+        SCOPED_TRACE(typed.block);
+        QLineEdit* box = shown.box(typed.block);
+        for (QChar c : QString::fromStdString(typed.text)) {
+            QTest::keyClick(box, c.toLatin1());
+            for (QLineEdit* other : shown.window.findChildren<QLineEdit*>()) {
+                auto* result = shown.find<TextLabel>(block_of(other->objectName().toStdString()) + ".result");
+                QAccessibleInterface* text = QAccessible::queryAccessibleInterface(result);
+                const QString what = text->text(QAccessible::Description);
+                EXPECT_EQ(text->text(QAccessible::Name), result->content());
+                EXPECT_EQ(result->toolTip(), what);
+                EXPECT_EQ(description_of(other), what.isEmpty() ? QString() : what + " " + result->content())
+                    << other->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(description_of(shown.box("elec.days")), "Monthly cost $12.60");
+    EXPECT_EQ(description_of(shown.box("roi.revenue")), "ROI 25 %");
+    EXPECT_EQ(description_of(shown.box("be.variable")), "");
+
+    // Output values say what they are too.
+    for (const auto& [key, what] : std::vector<std::pair<std::string, QString>>{
+             {"margin.markup.value", "Markup"}, {"token.total_cost.value", "Total cost"}, {"token.model", "Model"}}) {
+        auto* value = shown.find<TextLabel>(key);
+        EXPECT_EQ(description_of(value), what) << key;
+        EXPECT_EQ(value->toolTip(), what) << key;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(value)->text(QAccessible::Name), value->content()) << key;
+    }
+
+    // The arrows tell which model is shown now, after every press.
+    auto* next = shown.find<QPushButton>("token.next");
+    for (const char* model : {"GPT-4", "GPT-3.5 Turbo", "Claude 3.5 Sonnet"}) {
+        QTest::mouseClick(next, Qt::LeftButton);
+        EXPECT_EQ(description_of(next), QString("Model ") + model);
+        EXPECT_EQ(description_of(shown.find("token.prev")), QString("Model ") + model);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(next)->text(QAccessible::Name), "Next model");
+    }
+}
+
 TEST(Window, OpensWithTheTitleSizeAndTheme) {
     Shown shown;
     EXPECT_EQ(shown.window.windowTitle(), "Tessivo");
