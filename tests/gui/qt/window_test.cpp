@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -11,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include "../tree.hpp"
 #include "gui/blocks.hpp"
+#include "gui/qt/box_menu.hpp"
 #include "gui/qt/text_label.hpp"
 #include "gui/view.hpp"
 
@@ -358,6 +361,42 @@ TEST(Window, AScreenReaderFindsNamedCardsAndHearsEachBoxWithTheResultBesideIt) {
         EXPECT_EQ(description_of(shown.find("token.prev")), QString("Model ") + model);
         EXPECT_EQ(QAccessible::queryAccessibleInterface(next)->text(QAccessible::Name), "Next model");
     }
+}
+
+TEST(Window, EveryResultCanBeCopiedFromTheMenuOfABoxInItsCard) {
+    Shown shown;
+    QTest::keyClicks(shown.box("margin.cost"), "40");
+    QTest::keyClicks(shown.box("margin.sell"), "65.5");
+    QTest::keyClicks(shown.box("token.input_tokens"), "2000000");
+    struct Case {
+        std::string box;
+        std::vector<QString> copies;
+    };
+    const std::vector<Case> cases{
+        {"margin.cost", {"Copy Profit (25.5)", "Copy Margin (38.9313 %)", "Copy Markup (63.75 %)"}},
+        {"margin.sell", {"Copy Profit (25.5)", "Copy Margin (38.9313 %)", "Copy Markup (63.75 %)"}},
+        {"token.output_tokens",
+         {"Copy Model (GPT-4o)", "Copy Input cost ($5.00)", "Copy Output cost ($0.00)", "Copy Total cost ($5.00)"}},
+        {"be.variable", {"Copy Units (0)", "Copy Revenue ($0.00)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        const auto menu = box_menu(*shown.box(c.box));
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_GT(actions.size(), static_cast<qsizetype>(c.copies.size()));
+        std::vector<QString> copies;
+        for (qsizetype i = actions.size() - static_cast<qsizetype>(c.copies.size()); i < actions.size(); ++i)
+            copies.push_back(actions[i]->text());
+        EXPECT_EQ(copies, c.copies);
+        // The line edit's own entries come first.
+        EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [](QAction* a) { return a->text().contains("Paste"); }));
+
+        QApplication::clipboard()->clear();
+        actions.back()->trigger();
+        const QString copied = c.copies.back().section('(', 1).chopped(1);
+        EXPECT_EQ(QApplication::clipboard()->text(), copied);
+    }
+    EXPECT_EQ(shown.box("margin.cost")->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST(Window, OpensWithTheTitleSizeAndTheme) {
