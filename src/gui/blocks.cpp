@@ -1,5 +1,6 @@
 #include "gui/blocks.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -30,14 +31,13 @@ std::string spoken_name(std::string_view name) {
     // Abbreviations in the names, written as a reader expects them.
     constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {{"kwh", "kWh"}, {"roi", "ROI"}};
     std::string spoken;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('_', start);
-        if (end == std::string_view::npos) end = name.size();
-        std::string word(name.substr(start, end - start));
+    spoken.reserve(name.size());
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('_', start), name.size());
+        std::string_view word = name.substr(start, end - start);
         for (const auto& [short_form, written] : kAbbreviations)
             if (word == short_form) word = written;
-        if (!spoken.empty()) spoken += ' ';
+        if (start > 0) spoken += ' ';
         spoken += word;
         start = end + 1;
     }
@@ -52,7 +52,6 @@ ui::Node q_block(std::string_view label, std::string_view value, std::string_vie
 
     ui::TextInput input{
         .value = std::string(value),
-        .placeholder = "",
         .accessible_name = std::string(label),
         .description = what.empty() ? std::string() : what + ' ' + std::string(result),
         .padding = kInputPadding,

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -47,14 +49,16 @@ struct Text {
     // What the text is, such as "Monthly cost", for assistive technology and
     // as its tooltip; empty for texts that say what they are themselves.
     std::string description{};
-    // Texts it may show instead: it is as wide as the widest of them, so that
-    // what follows it in its row stays put when it changes.
-    std::vector<std::string> width_of_widest{};
+    // Texts it may show instead (constant ones, viewed where they are kept): it
+    // is as wide as the widest of them, so that what follows it in its row
+    // stays put when it changes.
+    std::span<const std::string_view> width_of_widest{};
 };
 
+// No placeholder: an empty box shows nothing. (Nodes are kept small, so that
+// a card's children fit the allocator's fast path.)
 struct TextInput {
     std::string value{};
-    std::string placeholder{};
     std::string accessible_name{};  // the caption shown above the box
     // The result shown beside the box with what it is, such as "Monthly cost
     // $45.13", read out with the box.
@@ -71,7 +75,7 @@ struct Button {
     int size = kDefaultTextSize;
     std::string accessible_name{};
     std::string description{};  // what pressing it has led to, such as "Model GPT-4"
-    Message on_press{};
+    PressMessage on_press = nullptr;
 };
 
 struct Row {

@@ -1,5 +1,6 @@
 #include "gui/view.hpp"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,14 +41,14 @@ ui::Node card(std::string_view key, std::string_view title, std::string_view des
 }
 
 ui::Node arrow(std::string key, std::string_view glyph, std::string_view accessible_name, std::string description,
-               Message on_press) {
+               PressMessage on_press) {
     ui::Button button{
         .label = std::string(glyph),
         .padding = kArrowPadding,
         .size = ui::kDefaultTextSize,
         .accessible_name = std::string(accessible_name),
         .description = std::move(description),
-        .on_press = std::move(on_press),
+        .on_press = on_press,
     };
     return {std::move(key), std::move(button)};
 }
@@ -60,11 +61,17 @@ ui::Node model_selector(const TokenState& token) {
     row.width = ui::Length::content();
     row.vertical = ui::Align::Center;
     row.children.reserve(3);
-    row.children.push_back(arrow("token.prev", "\u25C0", "Previous model", shown, TokenPrev{}));
-    ui::Text name{.content = std::string(model_name(token.model)), .size = kModelNameSize, .description = what};
-    for (const ModelPrice& model : kModels) name.width_of_widest.emplace_back(model.name);
-    row.children.push_back({"token.model", std::move(name)});
-    row.children.push_back(arrow("token.next", "\u25B6", "Next model", shown, TokenNext{}));
+    row.children.push_back(arrow("token.prev", "\u25C0", "Previous model", shown, make<TokenPrev>));
+    static constexpr auto kNames = [] {
+        std::array<std::string_view, kModels.size()> names;
+        for (std::size_t i = 0; i < kModels.size(); ++i) names[i] = kModels[i].name;
+        return names;
+    }();
+    row.children.push_back({"token.model", ui::Text{.content = std::string(model_name(token.model)),
+                                                    .size = kModelNameSize,
+                                                    .description = what,
+                                                    .width_of_widest = kNames}});
+    row.children.push_back(arrow("token.next", "\u25B6", "Next model", shown, make<TokenNext>));
     return {"token.selector", std::move(row)};
 }
 

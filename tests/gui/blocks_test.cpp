@@ -33,7 +33,6 @@ TEST(InputBlock, IsACaptionAboveAnInputBoxAndItsResult) {
 
     const auto& input = std::get<ui::TextInput>(row.children[0].kind);
     EXPECT_EQ(input.value, "12");
-    EXPECT_EQ(input.placeholder, "");
     EXPECT_EQ(input.accessible_name, "Power (W)");
     EXPECT_EQ(input.description, "Power 16 Watts(W)");
     EXPECT_EQ(input.padding, 4);

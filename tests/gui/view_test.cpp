@@ -237,7 +237,6 @@ TEST(View, AFreshStartShowsEmptyBoxesAndTheInitialResults) {
     walk(root, [](const ui::Node& node) {
         if (auto* input = std::get_if<ui::TextInput>(&node.kind)) {
             EXPECT_EQ(input->value, "") << node.key;
-            EXPECT_EQ(input->placeholder, "") << node.key;
         }
     });
     auto text = [&](const std::string& key) { return std::get<ui::Text>(at(root, key).kind).content; };
@@ -261,11 +260,13 @@ TEST(View, ModelSelectorIsTwoArrowsAroundTheModelName) {
     const auto& prev = std::get<ui::Button>(row.children[0].kind);
     EXPECT_EQ(prev.label, "\u25C0");
     EXPECT_EQ(prev.accessible_name, "Previous model");
-    EXPECT_EQ(prev.on_press, Message{TokenPrev{}});
+    ASSERT_NE(prev.on_press, nullptr);
+    EXPECT_EQ(prev.on_press(), Message{TokenPrev{}});
     const auto& next = std::get<ui::Button>(row.children[2].kind);
     EXPECT_EQ(next.label, "\u25B6");
     EXPECT_EQ(next.accessible_name, "Next model");
-    EXPECT_EQ(next.on_press, Message{TokenNext{}});
+    ASSERT_NE(next.on_press, nullptr);
+    EXPECT_EQ(next.on_press(), Message{TokenNext{}});
     for (const auto* button : {&prev, &next}) {
         EXPECT_EQ(button->padding, 5);
         EXPECT_EQ(button->size, ui::kDefaultTextSize);
@@ -275,7 +276,7 @@ TEST(View, ModelSelectorIsTwoArrowsAroundTheModelName) {
     EXPECT_EQ(name.size, 12);
     EXPECT_EQ(name.description, "Model");
     // As wide as the widest name, whichever it shows.
-    EXPECT_EQ(name.width_of_widest, (std::vector<std::string>{"GPT-4o", "GPT-4", "GPT-3.5 Turbo", "Claude 3.5 Sonnet",
+    EXPECT_EQ(std::vector<std::string>(name.width_of_widest.begin(), name.width_of_widest.end()), (std::vector<std::string>{"GPT-4o", "GPT-4", "GPT-3.5 Turbo", "Claude 3.5 Sonnet",
                                                               "Claude 3 Opus", "Claude 3 Haiku"}));
     // The arrows tell which model their press has led to.
     App app = new_app();

@@ -24,7 +24,7 @@ namespace tessivo::gui::qt {
 
 struct Renderer::Handler {
     MakeMessage on_input = nullptr;
-    Message on_press{};
+    PressMessage on_press = nullptr;
 };
 
 namespace {
@@ -268,7 +268,8 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 describe(*label, text.description);
                 if (!text.width_of_widest.empty()) {
                     QStringList alternatives;
-                    for (const auto& alternative : text.width_of_widest) alternatives.push_back(q(alternative));
+                    for (std::string_view alternative : text.width_of_widest)
+                        alternatives.push_back(QString::fromUtf8(alternative.data(), qsizetype(alternative.size())));
                     label->set_width_of_widest(alternatives);
                 }
                 mounted.widget = label;
@@ -280,7 +281,6 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 edit->setMaxLength(std::numeric_limits<int>::max());
                 edit->setText(q(input.value));
                 set_text_size(*edit, input.size);
-                edit->setPlaceholderText(q(input.placeholder));
                 edit->setAccessibleName(q(input.accessible_name));
                 edit->setAccessibleDescription(q(input.description));
                 set_padding(*edit, input.padding);
@@ -302,7 +302,9 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 push->setAccessibleDescription(q(button.description));
                 mounted.handler = std::make_unique<Handler>(Handler{.on_press = button.on_press});
                 QObject::connect(push, &QPushButton::clicked, push,
-                                 [this, handler = mounted.handler.get()] { send(handler->on_press); });
+                                 [this, handler = mounted.handler.get()] {
+                                     if (handler->on_press) send(handler->on_press());
+                                 });
                 mounted.widget = push;
             },
             [&](const ui::Row& row) {
@@ -366,7 +368,6 @@ void Renderer::patch(const ui::Node& before, const ui::Node& after, Mounted& mou
                 const QString value = q(input.value);
                 if (edit->text() != value) edit->setText(value);
                 const auto& old = std::get<ui::TextInput>(before.kind);
-                if (input.placeholder != old.placeholder) edit->setPlaceholderText(q(input.placeholder));
                 if (input.accessible_name != old.accessible_name) edit->setAccessibleName(q(input.accessible_name));
                 if (input.description != old.description) edit->setAccessibleDescription(q(input.description));
                 mounted.handler->on_input = input.on_input;
@@ -402,7 +403,7 @@ bool same_layout(const ui::Node& a, const ui::Node& b) {
             const K& y = std::get<K>(b.kind);
             if constexpr (std::is_same_v<K, ui::Text>)
                 return x.size == y.size && x.width == y.width && x.vertical == y.vertical &&
-                       x.selectable == y.selectable && x.width_of_widest == y.width_of_widest;
+                       x.selectable == y.selectable && std::ranges::equal(x.width_of_widest, y.width_of_widest);
             else if constexpr (std::is_same_v<K, ui::TextInput>)
                 return x.padding == y.padding && x.size == y.size && x.width == y.width;
             else if constexpr (std::is_same_v<K, ui::Button>)

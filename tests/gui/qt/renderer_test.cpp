@@ -35,7 +35,6 @@ ui::Node text(std::string key, std::string content, int size = 16, Length width 
 ui::Node input(std::string key, std::string value, MakeMessage on_input = make<OhmCurrent>,
                Length width = Length::portion(3)) {
     return {std::move(key), ui::TextInput{.value = std::move(value),
-                                          .placeholder = "",
                                           .accessible_name = "Current (A)",
                                           .padding = 4,
                                           .size = 16,
@@ -43,9 +42,9 @@ ui::Node input(std::string key, std::string value, MakeMessage on_input = make<O
                                           .on_input = on_input}};
 }
 
-ui::Node button(std::string key, std::string label, Message on_press) {
+ui::Node button(std::string key, std::string label, PressMessage on_press) {
     return {std::move(key),
-            ui::Button{.label = std::move(label), .padding = 5, .size = 16, .on_press = std::move(on_press)}};
+            ui::Button{.label = std::move(label), .padding = 5, .size = 16, .on_press = on_press}};
 }
 
 ui::Node split_row(std::string key, std::vector<ui::Node> children) {
@@ -59,12 +58,12 @@ ui::Node column(std::string key, std::vector<ui::Node> children, int spacing = 5
 }
 
 // An input block: an edit box with a result text beside it that echoes it.
-ui::Node echo_block(const std::string& value, const std::string& result, Message on_press = TokenNext{}) {
+ui::Node echo_block(const std::string& value, const std::string& result, PressMessage on_press = make<TokenNext>) {
     return column("root", {
                               text("caption", "Current (A)", 11),
                               split_row("row", {input("box", value), text("result", result, 16, Length::portion(4),
                                                                           ui::Align::Center, true)}),
-                              button("arrow", "\u25B6", std::move(on_press)),
+                              button("arrow", "\u25B6", on_press),
                           });
 }
 
@@ -185,13 +184,13 @@ TEST(Renderer, SameLayoutIgnoresOnlyTextsAndMessages) {
         return std::get<ui::Row>(c.children[1].kind).children[static_cast<std::size_t>(i)];
     };
 
-    EXPECT_TRUE(same_layout(base, echo_block("999", "another result", TokenPrev{})));
+    EXPECT_TRUE(same_layout(base, echo_block("999", "another result", make<TokenPrev>)));
     EXPECT_TRUE(same_layout(
         base, changed([&](ui::Column& c) { std::get<ui::TextInput>(row_child(c, 0).kind).on_input = make<BeFixed>; })));
 
     const std::vector<std::pair<const char*, std::function<void(ui::Column&)>>> differences = {
         {"key", [](ui::Column& c) { c.children[0].key = "other"; }},
-        {"kind", [](ui::Column& c) { c.children[0] = button("caption", "x", TokenNext{}); }},
+        {"kind", [](ui::Column& c) { c.children[0] = button("caption", "x", make<TokenNext>); }},
         {"child count", [](ui::Column& c) { c.children.pop_back(); }},
         {"column spacing", [](ui::Column& c) { c.spacing = 4; }},
         {"column padding", [](ui::Column& c) { c.padding = ui::Padding::all(1); }},
@@ -252,11 +251,11 @@ TEST(Renderer, EditsSendTheWholeTextAndKeepFocusCursorAndSelection) {
 
 TEST(Renderer, ButtonsSendTheMessageOfTheLatestTree) {
     Rendered r;
-    r.renderer.render(echo_block("", "", TokenNext{}));
+    r.renderer.render(echo_block("", "", make<TokenNext>));
     r.show();
     auto* arrow = r.find<PaddedButton>("arrow");
     QTest::mouseClick(arrow, Qt::LeftButton);
-    r.renderer.render(echo_block("", "", TokenPrev{}));
+    r.renderer.render(echo_block("", "", make<TokenPrev>));
     arrow->setFocus();
     QTest::keyClick(arrow, Qt::Key_Space);
     EXPECT_EQ(r.sent, (std::vector<Message>{TokenNext{}, TokenPrev{}}));
