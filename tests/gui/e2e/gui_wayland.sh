@@ -30,6 +30,9 @@ for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; d
 [ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "Weston did not start: $(cat "$work/weston.log")"
 
 log="$work/client.log"
+# For a sanitized build: whole stacks, so that what the graphics libraries keep
+# until exit is told apart from the program's own (no effect otherwise).
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0
 env -u DISPLAY -u WAYLAND_SOCKET WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
   "$bin" >"$work/app.out" 2>"$log" &
 app_pid=$!
