@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QShortcut>
 
 #include "gui/qt/group.hpp"
 #include "gui/qt/text_label.hpp"
@@ -28,6 +29,18 @@ std::unique_ptr<QMenu> box_menu(QLineEdit& box) {
         menu->addAction(label, menu.get(), [text] { QGuiApplication::clipboard()->setText(text); });
     }
     return menu;
+}
+
+void give_box_menu(QLineEdit& box) {
+    box.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&box, &QWidget::customContextMenuRequested, &box,
+                     [&box](QPoint at) { box_menu(box)->exec(box.mapToGlobal(at)); });
+    // Qt maps the Menu key to a context menu, not Shift+F10; open it under the cursor.
+    auto* shortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), &box);
+    shortcut->setContext(Qt::WidgetShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &box, [&box] {
+        emit box.customContextMenuRequested(box.inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft());
+    });
 }
 
 }  // namespace tessivo::gui::qt

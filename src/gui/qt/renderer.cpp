@@ -284,10 +284,7 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 edit->setAccessibleName(q(input.accessible_name));
                 edit->setAccessibleDescription(q(input.description));
                 set_padding(*edit, input.padding);
-                edit->setContextMenuPolicy(Qt::CustomContextMenu);
-                QObject::connect(edit, &QWidget::customContextMenuRequested, edit, [edit](QPoint at) {
-                    box_menu(*edit)->exec(edit->mapToGlobal(at));
-                });
+                give_box_menu(*edit);
                 mounted.handler = std::make_unique<Handler>(Handler{.on_input = input.on_input});
                 // Edits by the user only: updating the box from the state sends nothing.
                 QObject::connect(edit, &QLineEdit::textEdited, edit,

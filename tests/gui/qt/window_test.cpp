@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -396,7 +397,19 @@ TEST(Window, EveryResultCanBeCopiedFromTheMenuOfABoxInItsCard) {
         const QString copied = c.copies.back().section('(', 1).chopped(1);
         EXPECT_EQ(QApplication::clipboard()->text(), copied);
     }
-    EXPECT_EQ(shown.box("margin.cost")->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    // Shift+F10 in a box opens that menu; the test closes it once it is up.
+    QString last_entry;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            last_entry = popup->actions().back()->text();
+            popup->close();
+        }
+    });
+    QLineEdit* box = shown.box("margin.sell");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(last_entry, "Copy Markup (63.75 %)");
 }
 
 TEST(Window, OpensWithTheTitleSizeAndTheme) {
