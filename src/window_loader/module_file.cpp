@@ -18,7 +18,7 @@ ModuleFile find_window_module() {
     for (const fs::path& candidate : {installed, built}) {
         if (fs::exists(candidate, error)) return {candidate.string(), ""};
     }
-    return {"", "the window part is not installed: neither " + installed.string() + " nor " + built.string() +
+    return {"", "the window module is not installed: neither " + installed.string() + " nor " + built.string() +
                     " exists"};
 }
 

@@ -32,13 +32,13 @@ int run_window(int argc, char** argv) {
     // reason, not half-way through the window. It stays loaded until the
     // process ends, since Qt's exit handlers live in it.
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) return cannot_open(std::string("cannot load the window part: ") + ::dlerror());
+    if (!module) return cannot_open(std::string("cannot load the window module: ") + ::dlerror());
 
     auto* window_main = reinterpret_cast<decltype(&tessivo_window_main)>(::dlsym(module, gui::qt::kWindowMainSymbol));
     auto* version = reinterpret_cast<decltype(&tessivo_window_version)>(::dlsym(module, gui::qt::kWindowVersionSymbol));
-    if (!window_main || !version) return cannot_open(path + " is not a window part of tessivo");
+    if (!window_main || !version) return cannot_open(path + " is not a window module of tessivo");
     if (version() != cli::kVersion) {
-        return cannot_open(path + " is the window part of tessivo " + version() + ", not of " +
+        return cannot_open(path + " is the window module of tessivo " + version() + ", not of " +
                            std::string(cli::kVersion));
     }
     return window_main(argc, argv);

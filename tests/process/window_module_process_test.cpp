@@ -81,24 +81,39 @@ protected:
     fs::path root_;
 };
 
-TEST_F(LoneProgram, RunsEverythingButTheWindowWithoutItsWindowPart) {
+TEST_F(LoneProgram, RunsEverythingButTheWindowWithoutItsWindowModule) {
     expect_commands_without_window_work();
     const std::string reason = window_refusal(run({}));
-    EXPECT_EQ(reason.rfind("the window part is not installed: neither ", 0), 0u) << reason;
+    EXPECT_EQ(reason.rfind("the window module is not installed: neither ", 0), 0u) << reason;
     // It names where the part belongs, and looks nowhere else.
     EXPECT_NE(reason.find((root_ / "lib").string()), std::string::npos) << reason;
     EXPECT_NE(reason.find(beside().string() + " exists"), std::string::npos) << reason;
 }
 
-TEST_F(LoneProgram, BrokenWindowPartIsNamedAndTouchedOnlyByTheWindow) {
+TEST_F(LoneProgram, BrokenWindowModuleIsNamedAndTouchedOnlyByTheWindow) {
     std::ofstream(beside()) << "not a shared object\n";
     // Loading it would fail, so these never load it.
     expect_commands_without_window_work();
     const std::string reason = window_refusal(run({"--unknown-option"}));
-    EXPECT_EQ(reason.rfind("cannot load the window part: " + beside().string() + ": ", 0), 0u) << reason;
+    EXPECT_EQ(reason.rfind("cannot load the window module: " + beside().string() + ": ", 0), 0u) << reason;
 }
 
-TEST_F(LoneProgram, WindowPartFromTheCurrentFolderIsNotLoaded) {
+TEST_F(LoneProgram, WindowModuleThatIsNotItsOwnIsRefused) {
+    struct Case {
+        const char* module;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {OLD_WINDOW_MODULE, beside().string() + " is the window module of tessivo 0.9.0, not of 2.1.0\n"},
+        {FOREIGN_WINDOW_MODULE, beside().string() + " is not a window module of tessivo\n"},
+    };
+    for (const Case& c : cases) {
+        fs::copy_file(c.module, beside(), fs::copy_options::overwrite_existing);
+        EXPECT_EQ(window_refusal(run({})), c.reason);
+    }
+}
+
+TEST_F(LoneProgram, WindowModuleFromTheCurrentFolderIsNotLoaded) {
     // Where the program is started from chooses no code.
     fs::create_directories(root_ / "cwd");
     std::ofstream(root_ / "cwd" / "tessivo-window.so") << "not a shared object\n";
@@ -110,7 +125,7 @@ TEST_F(LoneProgram, WindowPartFromTheCurrentFolderIsNotLoaded) {
     const ProcessResult result = run_process(program(), options);
     fs::current_path(before);
     const std::string reason = window_refusal(result);
-    EXPECT_EQ(reason.rfind("the window part is not installed: ", 0), 0u) << reason;
+    EXPECT_EQ(reason.rfind("the window module is not installed: ", 0), 0u) << reason;
 }
 
 }  // namespace
