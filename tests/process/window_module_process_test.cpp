@@ -74,7 +74,7 @@ protected:
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err.rfind(kCannotOpen, 0), 0u) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-        EXPECT_EQ(result.err.back(), '\n');
+        EXPECT_TRUE(!result.err.empty() && result.err.back() == '\n') << result.err;
         return result.err.substr(std::min(result.err.size(), std::string(kCannotOpen).size()));
     }
 
@@ -85,14 +85,14 @@ TEST_F(LoneProgram, RunsEverythingButTheWindowWithoutItsWindowModule) {
     expect_commands_without_window_work();
     const std::string reason = window_refusal(run({}));
     EXPECT_EQ(reason.rfind("the window module is not installed: neither ", 0), 0u) << reason;
-    // It names where the part belongs, and looks nowhere else.
+    // It names where the module belongs, and looks nowhere else.
     EXPECT_NE(reason.find((root_ / "lib").string()), std::string::npos) << reason;
     EXPECT_NE(reason.find(beside().string() + " exists"), std::string::npos) << reason;
 }
 
 TEST_F(LoneProgram, BrokenWindowModuleIsNamedAndTouchedOnlyByTheWindow) {
     std::ofstream(beside()) << "not a shared object\n";
-    // Loading it would fail, so these never load it.
+    // These would fail if they loaded it.
     expect_commands_without_window_work();
     const std::string reason = window_refusal(run({"--unknown-option"}));
     EXPECT_EQ(reason.rfind("cannot load the window module: " + beside().string() + ": ", 0), 0u) << reason;
@@ -114,7 +114,7 @@ TEST_F(LoneProgram, WindowModuleThatIsNotItsOwnIsRefused) {
 }
 
 TEST_F(LoneProgram, WindowModuleFromTheCurrentFolderIsNotLoaded) {
-    // Where the program is started from chooses no code.
+    // Neither the folder it is started in nor the library path chooses its code.
     fs::create_directories(root_ / "cwd");
     std::ofstream(root_ / "cwd" / "tessivo-window.so") << "not a shared object\n";
     ProcessOptions options;
