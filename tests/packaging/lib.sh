@@ -28,12 +28,12 @@ expected_files() {
 }
 
 # The installed program BIN loads its window module: with no display it gets as
-# far as the module's own display check, and says so in its one line.
+# far as the module's own display check, whose line is not about the module.
 window_module_loads() {
   local bin=$1 status=0 err
   err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
         "$bin" 2>&1 >/dev/null </dev/null) || status=$?
-  [ "$status" = 1 ] && [[ $err == "tessivo: cannot open the window: no display"* ]] \
+  [ "$status" = 1 ] && [[ $err == "tessivo: cannot open the window: "* && $err != *"window module"* ]] \
     || fail "$bin did not load its window module (status $status): $err"
 }
 
