@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "calc/formats.hpp"
+#include "calc/result_names.hpp"
 #include "daemon/tool.hpp"
 
 // The six calculator tools, one entry each, in the order `list` names them.
@@ -27,11 +28,11 @@ inline constexpr ToolInput kOhmInputs[] = {
     {"voltage", Kind::Number, 0, {}, "voltage, volts"},
 };
 inline constexpr ToolOutput kOhmOutputs[] = {
-    {"current", Format::Eng, kAmps, "current, such as \"2 Amps(A)\""},
-    {"power", Format::Eng, kWatts, "power, such as \"16 Watts(W)\""},
-    {"resistance", Format::Eng, kOhms, "resistance, such as \"4 Ohms(\u03A9)\""},
+    {result_names::ohm::kCurrent, Format::Eng, kAmps, "current, such as \"2 Amps(A)\""},
+    {result_names::ohm::kPower, Format::Eng, kWatts, "power, such as \"16 Watts(W)\""},
+    {result_names::ohm::kResistance, Format::Eng, kOhms, "resistance, such as \"4 Ohms(\u03A9)\""},
     kToolNameOutput,
-    {"voltage", Format::Eng, kVolts, "voltage, such as \"8 Volts(V)\""},
+    {result_names::ohm::kVoltage, Format::Eng, kVolts, "voltage, such as \"8 Volts(V)\""},
 };
 
 inline constexpr ToolInput kMarginInputs[] = {
@@ -39,9 +40,9 @@ inline constexpr ToolInput kMarginInputs[] = {
     {"sell", Kind::Number, 0, {}, "selling price, dollars"},
 };
 inline constexpr ToolOutput kMarginOutputs[] = {
-    {"margin", Format::Pct, {}, "profit as a percentage of the selling price, such as \"40 %\""},
-    {"markup", Format::Pct, {}, "profit as a percentage of the cost, such as \"66.66667 %\""},
-    {"profit", Format::Num, {}, "selling price minus cost, dollars"},
+    {result_names::margin::kMargin, Format::Pct, {}, "profit as a percentage of the selling price, such as \"40 %\""},
+    {result_names::margin::kMarkup, Format::Pct, {}, "profit as a percentage of the cost, such as \"66.66667 %\""},
+    {result_names::margin::kProfit, Format::Num, {}, "selling price minus cost, dollars"},
     kToolNameOutput,
 };
 
@@ -50,8 +51,8 @@ inline constexpr ToolInput kRoiInputs[] = {
     {"revenue", Kind::Number, 0, {}, "amount returned, dollars"},
 };
 inline constexpr ToolOutput kRoiOutputs[] = {
-    {"profit", Format::Num, {}, "amount returned minus amount invested, dollars"},
-    {"roi", Format::Pct, {}, "profit as a percentage of the investment, such as \"50 %\""},
+    {result_names::roi::kProfit, Format::Num, {}, "amount returned minus amount invested, dollars"},
+    {result_names::roi::kRoi, Format::Pct, {}, "profit as a percentage of the investment, such as \"50 %\""},
     kToolNameOutput,
 };
 
@@ -61,11 +62,11 @@ inline constexpr ToolInput kTokenCostInputs[] = {
     {"output_tokens", Kind::Number, 0, {}, "number of output tokens"},
 };
 inline constexpr ToolOutput kTokenCostOutputs[] = {
-    {"input_cost", Format::Money, {}, "cost of the input tokens, such as \"$2.50\""},
-    {"model", Format::Text, {}, "name of the model priced"},
-    {"output_cost", Format::Money, {}, "cost of the output tokens, such as \"$10.00\""},
+    {result_names::token_cost::kInputCost, Format::Money, {}, "cost of the input tokens, such as \"$2.50\""},
+    {result_names::token_cost::kModel, Format::Text, {}, "name of the model priced"},
+    {result_names::token_cost::kOutputCost, Format::Money, {}, "cost of the output tokens, such as \"$10.00\""},
     kToolNameOutput,
-    {"total_cost", Format::Money, {}, "cost of all tokens, such as \"$12.50\""},
+    {result_names::token_cost::kTotalCost, Format::Money, {}, "cost of all tokens, such as \"$12.50\""},
 };
 
 inline constexpr ToolInput kElectricityInputs[] = {
@@ -75,11 +76,11 @@ inline constexpr ToolInput kElectricityInputs[] = {
     {"rate", Kind::Number, 0, {}, "price of one kilowatt-hour, dollars"},
 };
 inline constexpr ToolOutput kElectricityOutputs[] = {
-    {"daily_kwh", Format::Eng, kKwh, "energy per day, such as \"8.4 kWh\""},
-    {"monthly_cost", Format::Money, {}, "cost per month, such as \"$30.24\""},
-    {"monthly_kwh", Format::Eng, kKwh, "energy per month, such as \"252 kWh\""},
+    {result_names::electricity::kDailyKwh, Format::Eng, kKwh, "energy per day, such as \"8.4 kWh\""},
+    {result_names::electricity::kMonthlyCost, Format::Money, {}, "cost per month, such as \"$30.24\""},
+    {result_names::electricity::kMonthlyKwh, Format::Eng, kKwh, "energy per month, such as \"252 kWh\""},
     kToolNameOutput,
-    {"yearly_cost", Format::Money, {}, "cost of twelve months, such as \"$362.88\""},
+    {result_names::electricity::kYearlyCost, Format::Money, {}, "cost of twelve months, such as \"$362.88\""},
 };
 
 inline constexpr ToolInput kBreakEvenInputs[] = {
@@ -88,9 +89,9 @@ inline constexpr ToolInput kBreakEvenInputs[] = {
     {"variable", Kind::Number, 0, {}, "variable cost per unit, dollars"},
 };
 inline constexpr ToolOutput kBreakEvenOutputs[] = {
-    {"revenue", Format::Money, {}, "revenue at the break-even point, such as \"$2500.00\""},
+    {result_names::break_even::kRevenue, Format::Money, {}, "revenue at the break-even point, such as \"$2500.00\""},
     kToolNameOutput,
-    {"units", Format::Num, {}, "units to sell to cover the fixed costs"},
+    {result_names::break_even::kUnits, Format::Num, {}, "units to sell to cover the fixed costs"},
 };
 
 }  // namespace catalogue
