@@ -64,8 +64,9 @@ TEST(DaemonLimits, LineOverTheLimitGetsOneErrorAndTheNextLineIsServed) {
     EXPECT_EQ(result.exit_code, 0);
 }
 
-// Peak memory within twice the line and a few MiB, whatever the line holds.
-TEST(DaemonLimits, HugeLinesBelowTheLimitCostAtMostTwiceTheirLength) {
+// Peak memory within twice the line and a few MiB, whatever the line holds,
+// and back to what it was once the line is served.
+TEST(DaemonLimits, HugeLinesCostAtMostTwiceTheirLengthAndShrinkBack) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers' memory overhead hides the daemon's";
     const std::size_t size = 50 * 1000 * 1000;
     std::string members = R"({"tool":"ohm","current":2,"resistance":4)";
@@ -85,13 +86,22 @@ TEST(DaemonLimits, HugeLinesBelowTheLimitCostAtMostTwiceTheirLength) {
     for (const auto& c : cases) {
         // Asked while the daemon waits for more: the peak of this program, not of the fork that started it.
         Conversation peer(tessivo_binary(), {"--daemon"});
-        peer.send(c.line + "\n");
         bool ok = false;
+        peer.send(kListRequest + "\n");
+        ASSERT_EQ(peer.read_line(ok), kList);
+        const long idle_kib = peer.status_kib("VmRSS");
+        peer.send(c.line + "\n");
         const std::string reply = peer.read_line(ok, 60'000);
         EXPECT_TRUE(reply == c.reply) << c.what << ": " << reply.substr(0, 200);
         const long peak_kib = peer.status_kib("VmHWM");
         EXPECT_LE(peak_kib * 1024, static_cast<long>(2 * c.line.size() + 8 * kMiB)) << c.what;
-        std::printf("%s: %zu bytes, peak %ld KiB\n", c.what, c.line.size(), peak_kib);
+        // And the buffers shrink back once the next line is served.
+        peer.send(kListRequest + "\n");
+        ASSERT_EQ(peer.read_line(ok), kList);
+        const long after_kib = peer.status_kib("VmRSS");
+        EXPECT_LE(after_kib, idle_kib + 4 * 1024) << c.what;
+        std::printf("%s: %zu bytes, resident %ld KiB idle, peak %ld KiB, %ld KiB after\n", c.what, c.line.size(),
+                    idle_kib, peak_kib, after_kib);
         EXPECT_EQ(peer.finish(), 0);
     }
 }
