@@ -9,9 +9,10 @@
 
 namespace tessivo::daemon {
 
-// One reply object, written into the output as its members are added. Every
-// handler adds its members in ascending byte order of their keys, the order
-// the reply is read in, so nothing is held or sorted.
+// One reply object, written into the output as its members are added. Its
+// members are added in ascending byte order of their keys, the order the
+// reply is read in, so nothing is held or sorted: a calculator's in the order
+// of its outputs, which the tool table checks, the others in fixed code.
 class Reply {
 public:
     explicit Reply(std::string& out);
@@ -77,10 +78,10 @@ private:
     void close_with(char bracket);
 };
 
-// Inline, so that the handlers' constant keys, units and texts are copied
+// Inline, so that the writers' constant keys, units and texts are copied
 // without a call, and the write position stays in a register.
 
-// Keys are the handlers' own plain names: nothing in them to escape.
+// Keys are plain names of the program's own: nothing in them to escape.
 inline void Reply::open_member(std::string_view key) {
     char* p = room(key.size() + 3);
     *p++ = '"';

@@ -4,11 +4,11 @@
 
 namespace tessivo::mcp {
 
-// `tools/call`: runs the daemon's handler for the named calculator on the
-// arguments (none means {}). `params` is nullptr when the request has none.
+// `tools/call`: the daemon's reply for the named calculator on the arguments
+// (none means {}). `params` is nullptr when the request has none.
 Outcome call_tool(const json::Object* params);
 
-// The tool result for a handler's reply object.
+// The tool result for a calculator's reply object.
 json::Object tool_result(json::Object reply);
 
 }  // namespace tessivo::mcp

@@ -39,9 +39,9 @@ TEST(Catalogue, DescriptionsAndOrder) {
 }
 
 // Each member that help lists changes the reply when set (alone, or with the
-// other inputs non-zero), so the handler reads it; and it reads nothing else,
+// other inputs non-zero), so the tool reads it; and it reads nothing else,
 // since both come from the one input table.
-TEST(Catalogue, HelpListsExactlyWhatEachHandlerReads) {
+TEST(Catalogue, HelpListsExactlyWhatEachToolReads) {
     for (const Tool& entry : tool_catalogue) {
         const json::Object help = object_of(reply_to(R"({"tool":"help","name":")" + std::string(entry.name) + "\"}"));
         const json::Array& params = *help.find("params")->as_array();

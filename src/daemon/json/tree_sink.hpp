@@ -29,7 +29,8 @@ Value value_of(const Number& number);
 
 // Builds the value tree of what the reader reports: the whole document, or
 // what a selection keeps of it. Objects keep their members in key order, of
-// a repeated key the later member.
+// a repeated key the later member. A tree is freed recursively, so with the
+// reader's nesting limit lifted, a selection must keep deep values out.
 class TreeSink {
 public:
     // Null keeps everything.
