@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mcp_session.hpp"
+#include "sanitized.hpp"
 
 namespace {
 
@@ -14,11 +15,7 @@ using tessivo::mcp_testing::mcp_binary;
 using tessivo::mcp_testing::run_initialized;
 using tessivo::testing::Conversation;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // shadow memory and quarantine change every memory figure
-#else
-constexpr bool kSanitized = false;
-#endif
+using tessivo::testing::kSanitized;
 
 constexpr std::size_t kLimit = 64 * 1024 * 1024;
 const std::string kPing = R"({"jsonrpc":"2.0","id":9,"method":"ping"})";

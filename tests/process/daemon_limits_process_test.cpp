@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "sanitized.hpp"
 #include "subprocess.hpp"
 
 namespace {
@@ -20,11 +21,7 @@ using tessivo::testing::ProcessResult;
 using tessivo::testing::run_process;
 using tessivo::testing::tessivo_binary;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // shadow memory and quarantine change every memory figure
-#else
-constexpr bool kSanitized = false;
-#endif
+using tessivo::testing::kSanitized;
 
 constexpr std::size_t kLimit = 64 * 1024 * 1024;
 constexpr std::size_t kMiB = 1024 * 1024;
