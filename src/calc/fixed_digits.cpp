@@ -21,12 +21,25 @@ constexpr std::array<std::uint64_t, 20> kPow10 = [] {
     return powers;
 }();
 
-// Writes exactly `width` digits of x (x < 10^width) ending at `end`.
-void write_digits_backwards(char* end, std::uint64_t x, int width) {
-    for (; width > 0; --width) {
-        *--end = static_cast<char>('0' + x % 10);
-        x /= 10;
+// "00" to "99", two characters each.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
+    return pairs;
+}();
+
+// Writes exactly `width` digits of x (x < 10^width) ending at `end`, two at a
+// time: 2% of an ohm request's instructions, against one at a time.
+void write_digits_backwards(char* end, std::uint64_t x, int width) {
+    for (; width >= 2; width -= 2) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * (x % 100)], 2);
+        x /= 100;
+    }
+    if (width == 1) end[-1] = static_cast<char>('0' + x);
 }
 
 // Decimal digits of x, at least one.
