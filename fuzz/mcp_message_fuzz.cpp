@@ -62,14 +62,14 @@ void check_arguments(const daemon::Request& direct, const json::Object& object, 
     daemon::Request tree;
     tree.assign(object);
     for (const auto& [key, value] : object) {
-        const daemon::RequestMember* a = direct.find(key);
-        const daemon::RequestMember* b = tree.find(key);
-        if (a == nullptr || b == nullptr || a->kind != b->kind) fail("argument lost or of another kind", text);
-        if (a->kind == daemon::RequestMember::Kind::Number &&
-            std::bit_cast<std::uint64_t>(a->number) != std::bit_cast<std::uint64_t>(b->number)) {
+        const daemon::RequestMember& a = direct.member(key);
+        const daemon::RequestMember& b = tree.member(key);
+        if (a.kind != b.kind) fail("argument lost or of another kind", text);
+        if (a.kind == daemon::RequestMember::Kind::Number &&
+            std::bit_cast<std::uint64_t>(a.number) != std::bit_cast<std::uint64_t>(b.number)) {
             fail("argument of another value", text);
         }
-        if (a->kind == daemon::RequestMember::Kind::Text && a->text != b->text) fail("argument text", text);
+        if (a.kind == daemon::RequestMember::Kind::Text && a.text != b.text) fail("argument text", text);
     }
 }
 

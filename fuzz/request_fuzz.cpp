@@ -1,7 +1,7 @@
 // The two sinks of the one reader against each other. For any text, the
 // daemon's request read straight from the text holds what the value tree of
-// the same text holds, member for member, and gets the same reply; and both
-// see the same error when the text is not JSON.
+// the same text holds, for every member name a tool reads, and gets the same
+// reply; and both see the same error when the text is not JSON.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "daemon/dispatch.hpp"
 #include "daemon/json/event_reader.hpp"
@@ -30,31 +29,18 @@ using daemon::RequestMember;
     std::abort();
 }
 
-// Every quoted run of the text as it stands: keys and texts, and names that
-// are in no request.
-std::vector<std::string> quoted_runs(std::string_view text) {
-    std::vector<std::string> runs;
-    for (std::size_t open = text.find('"'); open != std::string_view::npos;) {
-        const std::size_t close = text.find('"', open + 1);
-        if (close == std::string_view::npos) break;
-        runs.emplace_back(text.substr(open + 1, close - open - 1));
-        open = text.find('"', close + 1);
+void check_same_members(const Request& direct, const Request& tree, std::string_view text) {
+    for (std::size_t i = 0; i < daemon::kMemberCount; ++i) {
+        const RequestMember& a = direct.member_at(i);
+        const RequestMember& b = tree.member_at(i);
+        if (a.kind != b.kind) fail("member of another kind", text);
+        if (a.kind == RequestMember::Kind::Number &&
+            std::bit_cast<std::uint64_t>(a.number) != std::bit_cast<std::uint64_t>(b.number)) {
+            std::fprintf(stderr, "%.17g direct, %.17g tree\n", a.number, b.number);
+            fail("number of another value", text);
+        }
+        if (a.kind == RequestMember::Kind::Text && a.text != b.text) fail("text of other bytes", text);
     }
-    return runs;
-}
-
-void check_same_member(const Request& direct, const Request& tree, std::string_view key, std::string_view text) {
-    const RequestMember* a = direct.find(key);
-    const RequestMember* b = tree.find(key);
-    if ((a == nullptr) != (b == nullptr)) fail(a ? "member only the direct request has" : "member it lost", text);
-    if (a == nullptr) return;
-    if (a->kind != b->kind) fail("member of another kind", text);
-    if (a->kind == RequestMember::Kind::Number &&
-        std::bit_cast<std::uint64_t>(a->number) != std::bit_cast<std::uint64_t>(b->number)) {
-        std::fprintf(stderr, "%.17g direct, %.17g tree\n", a->number, b->number);
-        fail("number of another value", text);
-    }
-    if (a->kind == RequestMember::Kind::Text && a->text != b->text) fail("text of other bytes", text);
 }
 
 std::string reply_to(const Request& request) {
@@ -86,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (object != nullptr) tree.assign(*object);
     if (direct.is_object() != tree.is_object()) fail("not the same kind of document", text);
     if (object == nullptr) return 0;
-    for (const auto& member : *object) check_same_member(direct, tree, member.first, text);
-    for (const std::string& run : quoted_runs(text)) check_same_member(direct, tree, run, text);
+    check_same_members(direct, tree, text);
     if (reply_to(direct) != reply_to(tree)) fail("another reply", text);
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "daemon/run.hpp"
 #endif
 #if TESSIVO_WITH_GUI
-#include "gui/qt/run.hpp"
+#include "window_loader/run_window.hpp"
 #endif
 
 namespace {
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         return print(tessivo::cli::kVersionText);
     case tessivo::cli::Mode::Gui:
 #if TESSIVO_WITH_GUI
-        return tessivo::gui::qt::run(argc, argv);
+        return tessivo::window_loader::run_window(argc, argv);
 #else
         std::fputs("tessivo: the desktop window is not available in this build; run tessivo --daemon\n", stderr);
         return 2;

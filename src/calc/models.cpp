@@ -47,6 +47,10 @@ double model_input_price(std::uint8_t index) { return kModels[index].input_price
 double model_output_price(std::uint8_t index) { return kModels[index].output_price; }
 
 std::optional<std::uint8_t> parse_model(std::string_view name) {
+    // Each character lower-cases to at least one byte and is at most three,
+    // so a longer name cannot match; nor is it copied.
+    constexpr std::size_t kLongestMatch = 3 * 17;
+    if (name.size() > kLongestMatch) return std::nullopt;
     std::string lower;
     if (!ascii_lower_case_form(name, lower)) return std::nullopt;
     for (std::size_t i = 0; i < kModels.size(); ++i)

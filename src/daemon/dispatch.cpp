@@ -1,45 +1,25 @@
 #include "daemon/dispatch.hpp"
 
-#include <array>
-#include <utility>
-
 #include "calc/unicode_space.hpp"
 #include "daemon/json/event_reader.hpp"
 #include "daemon/request_sink.hpp"
+#include "daemon/catalogue.hpp"
 #include "daemon/tools.hpp"
 
 namespace tessivo::daemon {
 
-namespace {
-
-constexpr std::array<std::pair<std::string_view, Handler>, 8> kDispatch{{
-    {"list", tools::list},
-    {"help", tools::help},
-    {"ohm", tools::ohm},
-    {"margin", tools::margin},
-    {"roi", tools::roi},
-    {"token_cost", tools::token_cost},
-    {"electricity", tools::electricity},
-    {"break_even", tools::break_even},
-}};
-
-constexpr std::string_view kMissingTool = "missing \"tool\" field";
-
-}  // namespace
-
 void dispatch(const Request& request, Reply& reply) {
-    const std::string_view* tool = request.text("tool");
-    if (tool == nullptr) return error_reply(kMissingTool, reply);
-    Handler handler = find_handler(*tool);
-    if (handler == nullptr) return unknown_tool_reply(*tool, reply);
-    handler(request, reply);
-}
-
-Handler find_handler(std::string_view tool) {
-    for (const auto& [name, handler] : kDispatch) {
-        if (name == tool) return handler;
+    const RequestMember& tool = request.member_at(kToolMember);
+    if (tool.kind != RequestMember::Kind::Text) return error_reply("missing \"tool\" field", reply);
+    if (tool.text == "list") return list_reply(reply);
+    if (tool.text == "help") {
+        const RequestMember& name = request.member_at(kNameMember);
+        return help_reply(name.kind == RequestMember::Kind::Text ? name.text : std::string_view(), reply);
     }
-    return nullptr;
+    if (const Tool* calculator = find_tool(tool.text)) {
+        return calculator_reply(static_cast<std::size_t>(calculator - tool_catalogue.data()), request, reply);
+    }
+    unknown_tool_reply(tool.text, reply);
 }
 
 void LineAnswerer::answer_request(std::span<char> text, std::string& out) {

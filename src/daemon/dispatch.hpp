@@ -8,13 +8,8 @@
 
 namespace tessivo::daemon {
 
-using Handler = void (*)(const Request& request, Reply& reply);
-
-// The handler for a tool name matched byte for byte, or nullptr.
-Handler find_handler(std::string_view tool);
-
-// Adds the reply to a read request: its tool's, or the error of a request
-// that names none.
+// Adds the reply to a read request: that of the tool it names, matched byte
+// for byte, or the error of a request that names none.
 void dispatch(const Request& request, Reply& reply);
 
 // Answers requests one after another. It keeps only storage between them,

@@ -190,13 +190,18 @@ private:
         return true;
     }
 
-    // Each ending in a line feed.
+    // Each ending in a line feed. The chunk that ends a line may take it past the limit.
     bool answer_lines(std::span<char> lines) {
         while (!lines.empty()) {
             const auto* line_feed = static_cast<const char*>(std::memchr(lines.data(), '\n', lines.size()));
             const auto end = static_cast<std::size_t>(line_feed - lines.data());
             std::span<char> line = lines.first(end);
             lines = lines.subspan(end + 1);
+            if (line.size() > kMaxLineBytes) {
+                make_room();
+                server_.answer_too_long(out_);
+                continue;
+            }
             if (!line.empty() && line.back() == '\r') line = line.first(line.size() - 1);
             if (!answer(line)) return false;
         }

@@ -27,7 +27,7 @@ void Reply::put(std::string_view bytes) {
     p_ += bytes.size();
 }
 
-void Reply::long_or_escaped_text(std::string_view text) {
+void Reply::text(std::string_view text) {
     flush();
     json::write_string(text, out_);
     put(",");
@@ -41,6 +41,14 @@ void Reply::close_with(char bracket) {
     } else {
         put(std::string_view(&bracket, 1));
     }
+}
+
+void Reply::add_joined(std::string_view key, std::initializer_list<std::string_view> pieces) {
+    open_member(key);
+    flush();
+    out_.push_back('"');
+    for (std::string_view piece : pieces) json::write_string_content(piece, out_);
+    out_.append("\",");
 }
 
 void Reply::add_written(std::string_view key, std::string_view json) {
@@ -70,10 +78,7 @@ void Reply::close() {
 void error_reply(std::string_view message, Reply& reply) { reply.add("error", message); }
 
 void unknown_tool_reply(std::string_view name, Reply& reply) {
-    std::string message;
-    message.reserve(name.size() + 48);
-    message.append("unknown tool: \"").append(name).append("\". Send {\"tool\":\"list\"} for options.");
-    error_reply(message, reply);
+    reply.add_joined("error", {"unknown tool: \"", name, "\". Send {\"tool\":\"list\"} for options."});
 }
 
 }  // namespace tessivo::daemon

@@ -1,17 +1,18 @@
 #pragma once
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "calc/formats.hpp"
-#include "daemon/json/plain_bytes.hpp"
 
 namespace tessivo::daemon {
 
-// One reply object, written into the output as its members are added. Every
-// handler adds its members in ascending byte order of their keys, the order
-// the reply is read in, so nothing is held or sorted.
+// One reply object, written into the output as its members are added. Its
+// members are added in ascending byte order of their keys, the order the
+// reply is read in, so nothing is held or sorted: a calculator's in the order
+// of its outputs, which the tool table checks, the others in fixed code.
 class Reply {
 public:
     explicit Reply(std::string& out);
@@ -22,6 +23,11 @@ public:
 
     // A text member, escaped as JSON asks.
     void add(std::string_view key, std::string_view text);
+    // A text member known to need no escape, such as a name from the tool table.
+    void add_plain(std::string_view key, std::string_view text);
+    // A text member made of these pieces one after another, without joining
+    // them first: a long piece costs the room of its reply only.
+    void add_joined(std::string_view key, std::initializer_list<std::string_view> pieces);
     // Result texts of the core's formats. They hold nothing that JSON
     // escapes, so they are written as they are made.
     void add_num(std::string_view key, double value);
@@ -45,8 +51,6 @@ private:
     // Each member and element is written with the comma after it; closing the
     // object or array turns a last comma into its bracket.
     static constexpr std::size_t kBufferSize = 1024;
-    // Texts up to this long go through the inline path.
-    static constexpr std::size_t kShortText = 64;
     std::string& out_;
     char* p_;  // next byte to write in buffer_
     bool closed_ = false;
@@ -62,7 +66,6 @@ private:
     void open_member(std::string_view key);
     // A text and the comma after it.
     void text(std::string_view text);
-    void long_or_escaped_text(std::string_view text);
     // Opens a text member and returns where its unescaped text of at most
     // `bound` bytes goes; close_text then ends it.
     char* open_text(std::string_view key, std::size_t bound);
@@ -75,10 +78,10 @@ private:
     void close_with(char bracket);
 };
 
-// Inline, so that the handlers' constant keys, units and texts are copied
+// Inline, so that the writers' constant keys, units and texts are copied
 // without a call, and the write position stays in a register.
 
-// Keys are the handlers' own plain names: nothing in them to escape.
+// Keys are plain names of the program's own: nothing in them to escape.
 inline void Reply::open_member(std::string_view key) {
     char* p = room(key.size() + 3);
     *p++ = '"';
@@ -89,27 +92,25 @@ inline void Reply::open_member(std::string_view key) {
     p_ = p;
 }
 
-inline void Reply::text(std::string_view text) {
-    if (text.size() > kShortText || !json::all_plain(text)) return long_or_escaped_text(text);
-    char* p = room(text.size() + 3);
-    *p++ = '"';
-    std::memcpy(p, text.data(), text.size());
-    p += text.size();
-    *p++ = '"';
-    *p++ = ',';
-    p_ = p;
-}
-
 inline char* Reply::open_text(std::string_view key, std::size_t bound) {
-    open_member(key);
-    char* p = room(bound + 3);
-    *p = '"';
-    return p + 1;
+    // One room check for the key with its quotes and colon, and for the text with its quotes and comma.
+    char* p = room(key.size() + bound + 6);
+    *p++ = '"';
+    std::memcpy(p, key.data(), key.size());
+    p += key.size();
+    std::memcpy(p, "\":\"", 3);
+    return p + 3;
 }
 
 inline void Reply::add(std::string_view key, std::string_view value) {
     open_member(key);
     text(value);
+}
+
+inline void Reply::add_plain(std::string_view key, std::string_view text) {
+    char* p = open_text(key, text.size());
+    std::memcpy(p, text.data(), text.size());
+    close_text(p + text.size());
 }
 
 inline void Reply::add_num(std::string_view key, double value) {

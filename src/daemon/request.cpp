@@ -2,36 +2,32 @@
 
 namespace tessivo::daemon {
 
-const RequestMember* Request::find(std::string_view key) const {
-    const KeyCode code = key_code(key);
-    // From the back: the last member of a key is the one that counts.
-    for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
-        if (same_code(it->code, code) && (key.size() <= kCodedKeySize || it->key == key)) return &*it;
-    }
-    return nullptr;
-}
-
-const std::string_view* Request::text(std::string_view key) const {
-    const RequestMember* member = find(key);
-    return member != nullptr && member->kind == RequestMember::Kind::Text ? &member->text : nullptr;
+const RequestMember& Request::member(std::string_view name) const {
+    const std::size_t index = kMemberTable.find(key_code(name));
+    return index == kMemberTable.kNone ? kAbsent : member_at(index);
 }
 
 void Request::assign(const json::Object& object) {
     clear();
     is_object_ = true;
-    members_.reserve(object.size());
     for (const auto& [key, value] : object) {
-        RequestMember& member = members_.emplace_back();
-        member.key = key;
-        member.code = key_code(key);
+        RequestMember* member = slot(key_code(key));
+        if (member == nullptr) continue;
+        member->kind = RequestMember::Kind::Other;
         if (value.is_number()) {
-            member.kind = RequestMember::Kind::Number;
-            member.number = value.number();
+            member->kind = RequestMember::Kind::Number;
+            member->number = value.number();
         } else if (const std::string* text = value.as_string()) {
-            member.kind = RequestMember::Kind::Text;
-            member.text = *text;
+            member->kind = RequestMember::Kind::Text;
+            member->text = *text;
         }
     }
 }
+
+double num_field(const Request& request, std::string_view name, double fallback) {
+    const RequestMember& member = request.member(name);
+    return member.kind == RequestMember::Kind::Number ? member.number : fallback;
+}
+
 
 }  // namespace tessivo::daemon

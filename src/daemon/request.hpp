@@ -1,52 +1,98 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
-#include <vector>
 
 #include "daemon/json/value.hpp"
 #include "daemon/key_code.hpp"
+#include "daemon/request_members.hpp"
+#include "daemon/tool.hpp"
 
 namespace tessivo::daemon {
 
-// One member of a request object as the tools see it. The views point into the
-// request's text or parsed value, which outlive the handling of the request.
+// One member of a request object as the tools see it. A text views into the
+// request's text or parsed value, which outlives the handling of the request.
 struct RequestMember {
-    enum class Kind : std::uint8_t { Number, Text, Other };
-    std::string_view key;
-    KeyCode code;  // of `key`
-    Kind kind = Kind::Other;
+    enum class Kind : std::uint8_t { Absent, Number, Text, Other };
+    Kind kind = Kind::Absent;
     double number = 0;      // a Number as the nearest double
     std::string_view text;  // a Text, unescaped
 };
 
-// The members of one request object in the order they were read; of repeated
-// keys the later member wins. Reused from one request to the next, so serving
-// a request allocates nothing once it has seen as many members.
+// The members of one request object that some tool reads, one for each
+// member name, the later of a repeated name winning. Any other member is not
+// kept, so a request costs the same whatever else its line holds.
 class Request {
 public:
-    // The winning member of that key, or nullptr.
-    const RequestMember* find(std::string_view key) const;
-    // The text of that member when it is a text, or nullptr.
-    const std::string_view* text(std::string_view key) const;
-
-    std::span<const RequestMember> members() const { return members_; }
-
-    // Whether the request text was an object; only an object can name a tool.
+    // Whether the request text was an object; only an object names a tool.
     bool is_object() const { return is_object_; }
+    // The member of that name; Absent for a name no tool reads.
+    const RequestMember& member(std::string_view name) const;
+    const RequestMember& member_at(std::size_t index) const {
+        return (given_ >> index) & 1 ? members_[index] : kAbsent;
+    }
 
     void clear() {
-        members_.clear();
+        given_ = 0;
         is_object_ = false;
     }
     void set_object(bool object) { is_object_ = object; }
-    void add(const RequestMember& member) { members_.push_back(member); }
+    // Where the member with this key code is kept, or null when no tool reads
+    // it; the member counts as given from now on.
+    RequestMember* slot(const KeyCode& code) {
+        const std::size_t index = kMemberTable.find(code);
+        if (index == kMemberTable.kNone) return nullptr;
+        given_ |= std::uint32_t{1} << index;
+        return &members_[index];
+    }
     // The members of `object`, viewing into it.
     void assign(const json::Object& object);
 
 private:
-    std::vector<RequestMember> members_;
+    static constexpr RequestMember kAbsent{};
+    std::array<RequestMember, kMemberCount> members_{};
+    // One bit for each member given, so a new request clears them in one
+    // store (3% of an ohm request's instructions, against clearing each).
+    std::uint32_t given_ = 0;
+    static_assert(kMemberCount <= 32);
     bool is_object_ = false;
+};
+
+// The member as a double when it is a JSON number; any other kind, or no
+// such member, gives `fallback`.
+double num_field(const Request& request, std::string_view name, double fallback);
+
+// The inputs of one tool as its compute function reads them: each member's
+// value when it is of the input's kind, else the input's default.
+class Inputs {
+public:
+    Inputs(const Request& request, std::size_t tool) : request_(request), tool_(tool) {}
+
+    double number(std::size_t input) const {
+        const RequestMember& given = member(input);
+        return given.kind == RequestMember::Kind::Number ? given.number
+                                                         : tool_catalogue[tool_].inputs[input].number_default;
+    }
+    std::string_view text(std::size_t input) const {
+        const RequestMember& given = member(input);
+        return given.kind == RequestMember::Kind::Text ? given.text : tool_catalogue[tool_].inputs[input].text_default;
+    }
+    // The first N inputs as numbers.
+    template <std::size_t N>
+    std::array<double, N> numbers() const {
+        std::array<double, N> values;
+        for (std::size_t i = 0; i < N; ++i) values[i] = number(i);
+        return values;
+    }
+
+private:
+    const Request& request_;
+    std::size_t tool_;
+
+    const RequestMember& member(std::size_t input) const {
+        return request_.member_at(kInputMembers[tool_][input]);
+    }
 };
 
 }  // namespace tessivo::daemon

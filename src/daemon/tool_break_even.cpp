@@ -1,15 +1,13 @@
 #include "calc/break_even.hpp"
-#include "daemon/tools.hpp"
+#include "daemon/request.hpp"
+#include "daemon/catalogue.hpp"
 
-namespace tessivo::daemon::tools {
+namespace tessivo::daemon {
 
-void break_even(const Request& request, Reply& reply) {
-    const auto [fixed, price, variable] = num_fields(request, kBreakEvenInputs);
-    const BreakEven result = tessivo::break_even(fixed, price, variable);
-
-    reply.add_money("revenue", result.revenue);
-    reply.add("tool", "break_even");
-    reply.add_num("units", result.units);
+Results compute_break_even(const Inputs& in) {
+    const auto [fixed, price, variable] = in.numbers<3>();
+    const BreakEven result = break_even(fixed, price, variable);
+    return {{result.revenue, result.units}};
 }
 
-}  // namespace tessivo::daemon::tools
+}  // namespace tessivo::daemon

@@ -1,18 +1,13 @@
 #include "calc/electricity.hpp"
-#include "calc/formats.hpp"
-#include "daemon/tools.hpp"
+#include "daemon/request.hpp"
+#include "daemon/catalogue.hpp"
 
-namespace tessivo::daemon::tools {
+namespace tessivo::daemon {
 
-void electricity(const Request& request, Reply& reply) {
-    const auto [watts, hours, days, rate] = num_fields(request, kElectricityInputs);
+Results compute_electricity(const Inputs& in) {
+    const auto [watts, hours, days, rate] = in.numbers<4>();
     const Electricity result = electricity_cost(watts, hours, days, rate);
-
-    reply.add_eng("daily_kwh", result.daily_kwh, kKwh);
-    reply.add_money("monthly_cost", result.monthly_cost);
-    reply.add_eng("monthly_kwh", result.monthly_kwh, kKwh);
-    reply.add("tool", "electricity");
-    reply.add_money("yearly_cost", result.yearly_cost);
+    return {{result.daily_kwh, result.monthly_cost, result.monthly_kwh, result.yearly_cost}};
 }
 
-}  // namespace tessivo::daemon::tools
+}  // namespace tessivo::daemon

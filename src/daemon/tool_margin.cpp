@@ -1,16 +1,13 @@
 #include "calc/margin.hpp"
-#include "daemon/tools.hpp"
+#include "daemon/request.hpp"
+#include "daemon/catalogue.hpp"
 
-namespace tessivo::daemon::tools {
+namespace tessivo::daemon {
 
-void margin(const Request& request, Reply& reply) {
-    const auto [cost, sell] = num_fields(request, kMarginInputs);
+Results compute_margin(const Inputs& in) {
+    const auto [cost, sell] = in.numbers<2>();
     const Margin result = margin_markup(cost, sell);
-
-    reply.add_pct("margin", result.margin);
-    reply.add_pct("markup", result.markup);
-    reply.add_num("profit", result.profit);
-    reply.add("tool", "margin");
+    return {{result.margin, result.markup, result.profit}};
 }
 
-}  // namespace tessivo::daemon::tools
+}  // namespace tessivo::daemon

@@ -1,24 +1,14 @@
-#include "calc/formats.hpp"
 #include "calc/ohm.hpp"
-#include "daemon/reply.hpp"
-#include "daemon/tools.hpp"
+#include "daemon/request.hpp"
+#include "daemon/catalogue.hpp"
 
-namespace tessivo::daemon::tools {
+namespace tessivo::daemon {
 
-void ohm(const Request& request, Reply& reply) {
-    const auto [power, current, resistance, voltage] = num_fields(request, kOhmInputs);
-    OhmValues values{power, current, resistance, voltage};
-    if (!ohm_signs_ok(values.power, values.resistance)) {
-        error_reply("power and resistance must be non-negative", reply);
-        return;
-    }
-    values = solve_ohm(values);
-
-    reply.add_eng("current", values.current, kAmps);
-    reply.add_eng("power", values.power, kWatts);
-    reply.add_eng("resistance", values.resistance, kOhms);
-    reply.add("tool", "ohm");
-    reply.add_eng("voltage", values.voltage, kVolts);
+Results compute_ohm(const Inputs& in) {
+    const auto [power, current, resistance, voltage] = in.numbers<4>();
+    if (!ohm_signs_ok(power, resistance)) return {.error = "power and resistance must be non-negative"};
+    const OhmValues solved = solve_ohm({power, current, resistance, voltage});
+    return {{solved.current, solved.power, solved.resistance, solved.voltage}};
 }
 
-}  // namespace tessivo::daemon::tools
+}  // namespace tessivo::daemon

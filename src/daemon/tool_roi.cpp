@@ -1,15 +1,13 @@
 #include "calc/roi.hpp"
-#include "daemon/tools.hpp"
+#include "daemon/request.hpp"
+#include "daemon/catalogue.hpp"
 
-namespace tessivo::daemon::tools {
+namespace tessivo::daemon {
 
-void roi(const Request& request, Reply& reply) {
-    const auto [investment, revenue] = num_fields(request, kRoiInputs);
+Results compute_roi(const Inputs& in) {
+    const auto [investment, revenue] = in.numbers<2>();
     const Roi result = return_on_investment(investment, revenue);
-
-    reply.add_num("profit", result.profit);
-    reply.add_pct("roi", result.roi);
-    reply.add("tool", "roi");
+    return {{result.profit, result.roi}};
 }
 
-}  // namespace tessivo::daemon::tools
+}  // namespace tessivo::daemon

@@ -1,22 +1,15 @@
 #include "calc/models.hpp"
 #include "calc/token_cost.hpp"
-#include "daemon/tools.hpp"
+#include "daemon/request.hpp"
+#include "daemon/catalogue.hpp"
 
-namespace tessivo::daemon::tools {
+namespace tessivo::daemon {
 
-void token_cost(const Request& request, Reply& reply) {
-    const auto& in = kTokenCostInputs;
-    const std::string_view model_text = text_field(request, in[0]);
+Results compute_token_cost(const Inputs& in) {
     // A name outside the table falls back to the first row.
-    const std::uint8_t row = parse_model(model_text).value_or(0);
-    [[maybe_unused]] const auto [model_slot, input_tokens, output_tokens] = num_fields(request, in);
-    const TokenCost cost = tessivo::token_cost(input_tokens, output_tokens, row);
-
-    reply.add_money("input_cost", cost.input_cost);
-    reply.add("model", model_name(row));
-    reply.add_money("output_cost", cost.output_cost);
-    reply.add("tool", "token_cost");
-    reply.add_money("total_cost", cost.total_cost);
+    const std::uint8_t row = parse_model(in.text(0)).value_or(0);
+    const TokenCost cost = token_cost(in.number(1), in.number(2), row);
+    return {{cost.input_cost, model_name(row), cost.output_cost, cost.total_cost}};
 }
 
-}  // namespace tessivo::daemon::tools
+}  // namespace tessivo::daemon

@@ -1,5 +1,6 @@
 #include "gui/blocks.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -26,14 +27,33 @@ ui::Row split_row() {
 
 }  // namespace
 
-ui::Node q_block(std::string_view label, std::string_view value, std::string_view result, MakeMessage make_message,
-                 std::string_view key) {
+std::string spoken_name(std::string_view name) {
+    // Abbreviations in the names, written as a reader expects them.
+    constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {{"kwh", "kWh"}, {"roi", "ROI"}};
+    std::string spoken;
+    spoken.reserve(name.size());
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('_', start), name.size());
+        std::string_view word = name.substr(start, end - start);
+        for (const auto& [short_form, written] : kAbbreviations)
+            if (word == short_form) word = written;
+        if (start > 0) spoken += ' ';
+        spoken += word;
+        start = end + 1;
+    }
+    if (!spoken.empty() && spoken[0] >= 'a' && spoken[0] <= 'z') spoken[0] = static_cast<char>(spoken[0] - 'a' + 'A');
+    return spoken;
+}
+
+ui::Node q_block(std::string_view label, std::string_view value, std::string_view result,
+                 std::string_view result_name, MakeMessage make_message, std::string_view key) {
+    const std::string what = result_name.empty() ? std::string() : spoken_name(result_name);
     ui::Text caption{.content = std::string(label), .size = kCaptionSize};
 
     ui::TextInput input{
         .value = std::string(value),
-        .placeholder = "",
         .accessible_name = std::string(label),
+        .description = what.empty() ? std::string() : what + ' ' + std::string(result),
         .padding = kInputPadding,
         .size = ui::kDefaultTextSize,
         .width = ui::Length::portion(kLeftShare),
@@ -46,6 +66,7 @@ ui::Node q_block(std::string_view label, std::string_view value, std::string_vie
         .width = ui::Length::portion(kRightShare),
         .vertical = ui::Align::Center,
         .selectable = true,
+        .description = what,
     };
 
     ui::Row row = split_row();
@@ -62,7 +83,7 @@ ui::Node q_block(std::string_view label, std::string_view value, std::string_vie
     return {std::string(key), std::move(block)};
 }
 
-ui::Node io_row(std::string_view label, std::string_view value, std::string_view key) {
+ui::Node io_row(std::string_view label, std::string_view value, std::string_view value_name, std::string_view key) {
     ui::Text caption{.content = std::string(label), .size = kCaptionSize, .width = ui::Length::portion(kLeftShare)};
     ui::Text value_text{
         .content = std::string(value),
@@ -70,6 +91,7 @@ ui::Node io_row(std::string_view label, std::string_view value, std::string_view
         .width = ui::Length::portion(kRightShare),
         .vertical = ui::Align::Center,
         .selectable = true,
+        .description = spoken_name(value_name),
     };
 
     ui::Row row = split_row();

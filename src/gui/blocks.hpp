@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "gui/message.hpp"
@@ -14,13 +15,18 @@ inline constexpr int kBlockGap = 2;
 inline constexpr int kLeftShare = 3;
 inline constexpr int kRightShare = 4;
 
-// A caption above a row of an input box and its result text. Keys: `key` for
-// the block, then key.caption, key.row, key.input, key.result.
-ui::Node q_block(std::string_view label, std::string_view value, std::string_view result, MakeMessage make_message,
-                 std::string_view key);
+// What a result called `name` (a reply member of the daemon, such as
+// "monthly_cost") is to a reader: "Monthly cost".
+std::string spoken_name(std::string_view name);
 
-// A caption and a value side by side, split like an input row. Keys: `key`,
-// key.caption, key.value.
-ui::Node io_row(std::string_view label, std::string_view value, std::string_view key);
+// A caption above a row of an input box and its result text. `result_name`
+// says what the result is (empty for none). Keys: `key` for the block, then
+// key.caption, key.row, key.input, key.result.
+ui::Node q_block(std::string_view label, std::string_view value, std::string_view result,
+                 std::string_view result_name, MakeMessage make_message, std::string_view key);
+
+// A caption and a value side by side, split like an input row; `value_name`
+// says what the value is. Keys: `key`, key.caption, key.value.
+ui::Node io_row(std::string_view label, std::string_view value, std::string_view value_name, std::string_view key);
 
 }  // namespace tessivo::gui

@@ -49,6 +49,14 @@ Message make(std::string text) {
     return Variant{std::move(text)};
 }
 
+// What a button sends when pressed: one of the two payload-free variants.
+using PressMessage = Message (*)();
+
+template <class Variant>
+Message make() {
+    return Variant{};
+}
+
 // Variant name, and for text variants the payload as a quoted, escaped string:
 // OhmPower("12"), TokenNext.
 std::string to_text(const Message& message);

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -44,12 +46,23 @@ struct Text {
     Align vertical = Align::Start;
     // Result texts may be selected with the mouse and copied.
     bool selectable = false;
+    // What the text is, such as "Monthly cost", for assistive technology and
+    // as its tooltip; empty for texts that say what they are themselves.
+    std::string description{};
+    // Texts it may show instead (constant ones, viewed where they are kept): it
+    // is as wide as the widest of them, so that what follows it in its row
+    // stays put when it changes.
+    std::span<const std::string_view> width_of_widest{};
 };
 
+// No placeholder: an empty box shows nothing. (Nodes are kept small, so that
+// a card's children fit the allocator's fast path.)
 struct TextInput {
     std::string value{};
-    std::string placeholder{};
     std::string accessible_name{};  // the caption shown above the box
+    // The result shown beside the box with what it is, such as "Monthly cost
+    // $45.13", read out with the box.
+    std::string description{};
     int padding = 4;
     int size = kDefaultTextSize;
     Length width = Length::fill();
@@ -61,7 +74,8 @@ struct Button {
     int padding = 5;
     int size = kDefaultTextSize;
     std::string accessible_name{};
-    Message on_press{};
+    std::string description{};  // what pressing it has led to, such as "Model GPT-4"
+    PressMessage on_press = nullptr;
 };
 
 struct Row {
@@ -83,6 +97,8 @@ struct Column {
 
 struct Container {
     std::vector<Node> child;  // exactly one
+    // Named, it is a group that assistive technology announces by this name.
+    std::string group_name{};
     Padding padding{};
     Length width = Length::content();
     Length height = Length::content();

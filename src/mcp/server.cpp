@@ -3,8 +3,8 @@
 #include <csignal>
 #include <string>
 #include <string_view>
+#include <span>
 #include <unistd.h>
-#include <variant>
 
 #include "calc/unicode_space.hpp"
 #include "daemon/line_loop.hpp"

@@ -22,8 +22,8 @@ const char* problem(const daemon::ToolInput& input, const daemon::RequestMember&
 std::string argument_problems(std::span<const daemon::ToolInput> inputs, const daemon::Request& arguments) {
     std::string text;
     for (const daemon::ToolInput& input : inputs) {
-        const daemon::RequestMember* member = arguments.find(input.name);
-        const char* why = member != nullptr ? problem(input, *member) : nullptr;
+        const daemon::RequestMember& member = arguments.member(input.name);
+        const char* why = member.kind == Kind::Absent ? nullptr : problem(input, member);
         if (why == nullptr) continue;
         text += text.empty() ? "Invalid arguments: " : "; ";
         text += input.name;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "daemon/request.hpp"
-#include "daemon/tool_inputs.hpp"
+#include "daemon/tool.hpp"
 
 namespace tessivo::mcp {
 

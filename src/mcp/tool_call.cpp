@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "daemon/catalogue.hpp"
-#include "daemon/dispatch.hpp"
 #include "daemon/json/reader.hpp"
 #include "daemon/json/writer.hpp"
+#include "daemon/tools.hpp"
 #include "mcp/protocol_version.hpp"
 #include "mcp/tool_arguments.hpp"
 
@@ -53,22 +53,21 @@ Outcome call_tool(const MessageFields& message, std::string_view version) {
     const std::string_view name = message.name.text;
 
     // Only the calculators are tools here; list and help are the daemon's own.
-    const daemon::ToolEntry* entry = daemon::find_tool(name);
-    daemon::Handler handler = entry != nullptr ? daemon::find_handler(entry->name) : nullptr;
-    if (handler == nullptr) return invalid_params("Unknown tool: " + std::string(name));
+    const daemon::Tool* tool = daemon::find_tool(name);
+    if (tool == nullptr) return invalid_params("Unknown tool: " + std::string(name));
 
     if (message.arguments.present() && !message.arguments.is(Kind::Object)) {
         return invalid_params("Invalid params: arguments must be an object");
     }
     const daemon::Request& arguments = message.argument_members;
-    if (std::string problems = argument_problems(entry->inputs, arguments); !problems.empty()) {
+    if (std::string problems = argument_problems(tool->inputs, arguments); !problems.empty()) {
         if (reports_bad_arguments_as_tool_errors(version)) return json::Value(tool_error(std::move(problems)));
         return invalid_params(std::move(problems));
     }
 
     std::string reply_text;
     daemon::Reply reply(reply_text);
-    handler(arguments, reply);
+    daemon::calculator_reply(static_cast<std::size_t>(tool - daemon::tool_catalogue.data()), arguments, reply);
     reply.close();
     // The daemon's reply, read back as the structured result.
     json::ParseResult parsed = json::parse(reply_text);

@@ -12,7 +12,7 @@ namespace tessivo::mcp {
 // arguments (none means {}), under the negotiated protocol version.
 Outcome call_tool(const MessageFields& message, std::string_view version);
 
-// The tool result for a handler's reply object.
+// The tool result for a calculator's reply object.
 json::Object tool_result(json::Object reply);
 
 // A failed call whose text tells the model what went wrong.

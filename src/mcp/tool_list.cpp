@@ -3,8 +3,7 @@
 #include <string>
 
 #include "calc/models.hpp"
-#include "daemon/tool_inputs.hpp"
-#include "mcp/tool_outputs.hpp"
+#include "daemon/catalogue.hpp"
 
 namespace tessivo::mcp {
 
@@ -33,7 +32,7 @@ std::string model_description(const daemon::ToolInput& input) {
 }
 
 json::Object input_property(const daemon::ToolInput& input) {
-    if (input.kind == daemon::InputKind::Text) {
+    if (input.kind == daemon::ToolInput::Kind::Text) {
         json::Object schema = typed("string", model_description(input));
         schema.set("default", json::Value(input.text_default));
         return schema;
@@ -43,21 +42,21 @@ json::Object input_property(const daemon::ToolInput& input) {
     return schema;
 }
 
-json::Object input_schema(const daemon::ToolEntry& entry) {
+json::Object input_schema(const daemon::Tool& tool) {
     json::Object properties;
-    for (const daemon::ToolInput& input : entry.inputs) properties.set(std::string(input.name), input_property(input));
+    for (const daemon::ToolInput& input : tool.inputs) properties.set(std::string(input.name), input_property(input));
     json::Object schema;
     schema.set("type", json::Value("object"));
     schema.set("properties", json::Value(std::move(properties)));
     return schema;
 }
 
-json::Object output_schema(const daemon::ToolEntry& entry) {
+json::Object output_schema(const daemon::Tool& tool) {
     json::Object properties;
     json::Array required;
-    for (const ToolOutput& output : tool_outputs(entry.name)) {
+    for (const daemon::ToolOutput& output : tool.outputs) {
         json::Object property = typed("string", output.meaning);
-        if (output.name == "tool") property.set("const", json::Value(entry.name));
+        if (output.format == daemon::Format::ToolName) property.set("const", json::Value(tool.name));
         properties.set(std::string(output.name), json::Value(std::move(property)));
         required.emplace_back(output.name);
     }
@@ -70,24 +69,24 @@ json::Object output_schema(const daemon::ToolEntry& entry) {
 
 }  // namespace
 
-std::string_view tool_title(const daemon::ToolEntry& entry) {
-    return entry.description.substr(0, entry.description.find(kTitleEnd));
+std::string_view tool_title(const daemon::Tool& tool) {
+    return tool.description.substr(0, tool.description.find(kTitleEnd));
 }
 
-json::Object tool_definition(const daemon::ToolEntry& entry) {
-    json::Object tool;
-    tool.set("name", json::Value(entry.name));
-    tool.set("title", json::Value(tool_title(entry)));
-    tool.set("description", json::Value(entry.description));
-    tool.set("inputSchema", json::Value(input_schema(entry)));
-    tool.set("outputSchema", json::Value(output_schema(entry)));
-    return tool;
+json::Object tool_definition(const daemon::Tool& tool) {
+    json::Object definition;
+    definition.set("name", json::Value(tool.name));
+    definition.set("title", json::Value(tool_title(tool)));
+    definition.set("description", json::Value(tool.description));
+    definition.set("inputSchema", json::Value(input_schema(tool)));
+    definition.set("outputSchema", json::Value(output_schema(tool)));
+    return definition;
 }
 
 json::Object tools_list_result() {
     json::Array tools;
     tools.reserve(daemon::tool_catalogue.size());
-    for (const daemon::ToolEntry& entry : daemon::tool_catalogue) tools.emplace_back(tool_definition(entry));
+    for (const daemon::Tool& tool : daemon::tool_catalogue) tools.emplace_back(tool_definition(tool));
     json::Object result;
     result.set("tools", json::Value(std::move(tools)));
     return result;

@@ -1,17 +1,17 @@
 #pragma once
 #include <string_view>
 
-#include "daemon/catalogue.hpp"
+#include "daemon/tool.hpp"
 #include "daemon/json/value.hpp"
 
 namespace tessivo::mcp {
 
-// The tool's title: its catalogue description up to the dash.
-std::string_view tool_title(const daemon::ToolEntry& entry);
+// The tool's title: its description up to the dash.
+std::string_view tool_title(const daemon::Tool& tool);
 
-// One entry of the `tools/list` result: name, title, description, inputSchema
-// from the tool's input table and outputSchema of its success reply.
-json::Object tool_definition(const daemon::ToolEntry& entry);
+// One entry of the `tools/list` result: name, title, description, and the
+// inputSchema and outputSchema of its entry in the tool table.
+json::Object tool_definition(const daemon::Tool& tool);
 
 // The `tools/list` result: every calculator in catalogue order.
 json::Object tools_list_result();

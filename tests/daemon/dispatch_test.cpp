@@ -34,15 +34,15 @@ TEST(Catalogue, DescriptionsAndOrder) {
         EXPECT_EQ(tool_catalogue[i].name, names[i]);
         EXPECT_EQ(tool_catalogue[i].description.size(), lengths[i]) << names[i];
         EXPECT_EQ(tool_catalogue[i].description.find("\xE2\x80\x94"), tool_catalogue[i].description.rfind("\xE2\x80\x94"));
-        EXPECT_NE(find_handler(tool_catalogue[i].name), nullptr);
+        EXPECT_EQ(find_tool(tool_catalogue[i].name), &tool_catalogue[i]);
     }
 }
 
 // Each member that help lists changes the reply when set (alone, or with the
-// other inputs non-zero), so the handler reads it; and it reads nothing else,
+// other inputs non-zero), so the tool reads it; and it reads nothing else,
 // since both come from the one input table.
-TEST(Catalogue, HelpListsExactlyWhatEachHandlerReads) {
-    for (const ToolEntry& entry : tool_catalogue) {
+TEST(Catalogue, HelpListsExactlyWhatEachToolReads) {
+    for (const Tool& entry : tool_catalogue) {
         const json::Object help = object_of(reply_to(R"({"tool":"help","name":")" + std::string(entry.name) + "\"}"));
         const json::Array& params = *help.find("params")->as_array();
         ASSERT_EQ(params.size(), entry.inputs.size());
@@ -53,7 +53,7 @@ TEST(Catalogue, HelpListsExactlyWhatEachHandlerReads) {
             std::string others = head;
             int distinct = 2;
             for (const ToolInput& other : entry.inputs) {
-                if (other.name != member && other.kind == InputKind::Number) {
+                if (other.name != member && other.kind == ToolInput::Kind::Number) {
                     others += ",\"" + std::string(other.name) + "\":" + std::to_string(distinct++);
                 }
             }
@@ -67,8 +67,8 @@ TEST(Catalogue, HelpListsExactlyWhatEachHandlerReads) {
 
 // Both ways a request is read: straight from the text, and from a value tree.
 TEST(NumField, OnlyJsonNumbersCount) {
-    std::string text = R"({"u":7,"i":-7,"d":2.5,"big":18446744073709551615,"s":"12","b":true,"n":null,"Cap":1,)"
-                       R"("a":[1],"o":{"x":1}})";
+    std::string text = R"({"power":7,"current":-7,"resistance":2.5,"voltage":18446744073709551615,"cost":"12",)"
+                       R"("sell":true,"investment":null,"Watts":1,"revenue":[1],"fixed":{"x":1},"pad":3})";
     const json::Object tree = object_of(text);
     Request direct;
     RequestSink sink(direct, text.data() + text.size());
@@ -76,35 +76,40 @@ TEST(NumField, OnlyJsonNumbersCount) {
     Request general;
     general.assign(tree);
     for (const Request* request : {&direct, &general}) {
-        EXPECT_EQ(num_field(*request, "u", 1), 7);
-        EXPECT_EQ(num_field(*request, "i", 1), -7);
-        EXPECT_EQ(num_field(*request, "d", 1), 2.5);
-        EXPECT_EQ(num_field(*request, "big", 1), 18446744073709551615.0);
-        for (const char* name : {"s", "b", "n", "a", "o", "missing", "cap"}) {
+        EXPECT_EQ(num_field(*request, "power", 1), 7);
+        EXPECT_EQ(num_field(*request, "current", 1), -7);
+        EXPECT_EQ(num_field(*request, "resistance", 1), 2.5);
+        EXPECT_EQ(num_field(*request, "voltage", 1), 18446744073709551615.0);
+        // Texts, literals, arrays and objects, names spelt otherwise, absent
+        // members and members no tool reads.
+        for (const char* name : {"cost", "sell", "investment", "revenue", "fixed", "watts", "price", "pad"}) {
             EXPECT_EQ(num_field(*request, name, 30), 30) << name;
         }
     }
 }
 
-// The one-pass reader of a tool's inputs gives what num_field gives for each,
-// whatever the order, repetition and kinds of the members.
-TEST(NumField, AllInputsAtOnceAgreeWithOneByOne) {
+// What a tool's compute function reads of each input is what num_field
+// gives for it, whatever the order, repetition and kinds of the members.
+TEST(NumField, EveryToolReadsItsInputsAsNumFieldDoes) {
     const std::vector<std::string> requests = {
         R"({"tool":"electricity"})",
-        R"({"days":0,"watts":350,"hours":24,"rate":0.12})",
-        R"({"days":5,"days":"7","watts":1,"watts":2,"Watts":3,"rate":null,"hours":[1]})",
-        R"({"hours":1e3,"daysx":4,"day":5,"rate":-0.0,"rate":-1,"days":true})",
+        R"({"days":0,"watts":350,"hours":24,"rate":0.12,"cost":1,"sell":2,"investment":3,"revenue":4})",
+        R"({"days":5,"days":"7","watts":1,"watts":2,"Watts":3,"rate":null,"hours":[1],"power":-1,"voltage":8})",
+        R"({"hours":1e3,"daysx":4,"day":5,"rate":-0.0,"rate":-1,"days":true,"fixed":9,"price":8,"variable":7})",
+        R"({"current":2,"resistance":4,"input_tokens":5,"output_tokens":6,"model":"gpt-4"})",
     };
     for (const std::string& text : requests) {
-        const json::Object tree = object_of(text);
         Request request;
-        request.assign(tree);
-        const auto all = num_fields(request, kElectricityInputs);
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const ToolInput& input = kElectricityInputs[i];
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(all[i]),
-                      std::bit_cast<std::uint64_t>(num_field(request, input.name, input.number_default)))
-                << text << " " << input.name;
+        request.assign(object_of(text));
+        for (std::size_t tool = 0; tool < tool_catalogue.size(); ++tool) {
+            const Inputs inputs(request, tool);
+            for (std::size_t i = 0; i < tool_catalogue[tool].inputs.size(); ++i) {
+                const ToolInput& input = tool_catalogue[tool].inputs[i];
+                if (input.kind != ToolInput::Kind::Number) continue;
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(inputs.number(i)),
+                          std::bit_cast<std::uint64_t>(num_field(request, input.name, input.number_default)))
+                    << text << " " << input.name;
+            }
         }
     }
 }

@@ -10,7 +10,7 @@ namespace {
 using test::keys_of;
 
 TEST(InputBlock, IsACaptionAboveAnInputBoxAndItsResult) {
-    const ui::Node block = q_block("Power (W)", "12", "16 Watts(W)", make<OhmPower>, "ohm.power");
+    const ui::Node block = q_block("Power (W)", "12", "16 Watts(W)", "power", make<OhmPower>, "ohm.power");
 
     ASSERT_EQ(block.key, "ohm.power");
     const auto& column = std::get<ui::Column>(block.kind);
@@ -33,8 +33,8 @@ TEST(InputBlock, IsACaptionAboveAnInputBoxAndItsResult) {
 
     const auto& input = std::get<ui::TextInput>(row.children[0].kind);
     EXPECT_EQ(input.value, "12");
-    EXPECT_EQ(input.placeholder, "");
     EXPECT_EQ(input.accessible_name, "Power (W)");
+    EXPECT_EQ(input.description, "Power 16 Watts(W)");
     EXPECT_EQ(input.padding, 4);
     EXPECT_EQ(input.size, ui::kDefaultTextSize);
     EXPECT_EQ(input.width, ui::Length::portion(3));
@@ -48,10 +48,11 @@ TEST(InputBlock, IsACaptionAboveAnInputBoxAndItsResult) {
     EXPECT_EQ(result.width, ui::Length::portion(4));
     EXPECT_EQ(result.vertical, ui::Align::Center);
     EXPECT_TRUE(result.selectable);
+    EXPECT_EQ(result.description, "Power");
 }
 
 TEST(InputBlock, AnEmptyResultKeepsItsShareAndTheBoxKeepsItsWidth) {
-    const ui::Node block = q_block("Variable Cost / Unit ($)", "", "", make<BeVariable>, "be.variable");
+    const ui::Node block = q_block("Variable Cost / Unit ($)", "", "", "", make<BeVariable>, "be.variable");
     const auto& row = std::get<ui::Row>(std::get<ui::Column>(block.kind).children[1].kind);
     const auto& input = std::get<ui::TextInput>(row.children[0].kind);
     const auto& result = std::get<ui::Text>(row.children[1].kind);
@@ -59,10 +60,13 @@ TEST(InputBlock, AnEmptyResultKeepsItsShareAndTheBoxKeepsItsWidth) {
     EXPECT_EQ(input.width, ui::Length::portion(3));
     EXPECT_EQ(result.content, "");
     EXPECT_EQ(result.width, ui::Length::portion(4));
+    // Nothing to describe either box or text with.
+    EXPECT_EQ(input.description, "");
+    EXPECT_EQ(result.description, "");
 }
 
 TEST(OutputRow, IsACaptionAndAValueSplitLikeAnInputRow) {
-    const ui::Node row_node = io_row("Markup", "66.66667 %", "margin.markup");
+    const ui::Node row_node = io_row("Markup", "66.66667 %", "markup", "margin.markup");
 
     ASSERT_EQ(row_node.key, "margin.markup");
     const auto& row = std::get<ui::Row>(row_node.kind);
@@ -82,6 +86,15 @@ TEST(OutputRow, IsACaptionAndAValueSplitLikeAnInputRow) {
     EXPECT_EQ(value.width, ui::Length::portion(4));
     EXPECT_EQ(value.vertical, ui::Align::Center);
     EXPECT_TRUE(value.selectable);
+    EXPECT_EQ(value.description, "Markup");
+}
+
+TEST(SpokenName, IsTheReplyMemberInWords) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"monthly_cost", "Monthly cost"}, {"daily_kwh", "Daily kWh"}, {"roi", "ROI"},
+        {"power", "Power"},               {"total_cost", "Total cost"}, {"", ""},
+    };
+    for (const auto& [name, spoken] : cases) EXPECT_EQ(spoken_name(name), spoken) << name;
 }
 
 }  // namespace

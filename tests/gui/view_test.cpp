@@ -23,6 +23,7 @@ struct InputBlockRow {
     std::string caption;
     Field value;
     Field result;  // nullptr: the block always shows the empty text
+    std::string what;  // what the result is called, as the daemon's reply member in words
     Message sends;  // what the box sends when its text becomes "probe"
 };
 
@@ -30,36 +31,37 @@ struct OutputRowRow {
     std::string key;
     std::string caption;
     Field value;
+    std::string what;
 };
 
 #define FIELD(path) [](App& a) -> std::string& { return a.path; }
 
 const std::vector<InputBlockRow> kInputBlocks{
-    {"ohm.power", "Power (W)", FIELD(ohm.power), FIELD(ohm.power_out), OhmPower{"probe"}},
-    {"ohm.current", "Current (A)", FIELD(ohm.current), FIELD(ohm.current_out), OhmCurrent{"probe"}},
-    {"ohm.resistance", "Resistance (\u03A9)", FIELD(ohm.resistance), FIELD(ohm.resistance_out),
+    {"ohm.power", "Power (W)", FIELD(ohm.power), FIELD(ohm.power_out), "Power", OhmPower{"probe"}},
+    {"ohm.current", "Current (A)", FIELD(ohm.current), FIELD(ohm.current_out), "Current", OhmCurrent{"probe"}},
+    {"ohm.resistance", "Resistance (\u03A9)", FIELD(ohm.resistance), FIELD(ohm.resistance_out), "Resistance",
      OhmResistance{"probe"}},
-    {"ohm.voltage", "Voltage (V)", FIELD(ohm.voltage), FIELD(ohm.voltage_out), OhmVoltage{"probe"}},
-    {"elec.watts", "Power (W)", FIELD(elec.watts), FIELD(elec.daily_kwh), ElecPower{"probe"}},
-    {"elec.hours", "Hours / Day", FIELD(elec.hours), FIELD(elec.monthly_kwh), ElecHours{"probe"}},
-    {"elec.days", "Days / Month", FIELD(elec.days), FIELD(elec.monthly_cost), ElecDays{"probe"}},
-    {"elec.rate", "Rate ($/kWh)", FIELD(elec.rate), FIELD(elec.yearly_cost), ElecRate{"probe"}},
-    {"margin.cost", "Cost Price ($)", FIELD(margin.cost), FIELD(margin.profit), MarginCost{"probe"}},
-    {"margin.sell", "Selling Price ($)", FIELD(margin.sell), FIELD(margin.margin), MarginSell{"probe"}},
-    {"roi.investment", "Investment ($)", FIELD(roi.investment), FIELD(roi.profit), RoiInvestment{"probe"}},
-    {"roi.revenue", "Revenue ($)", FIELD(roi.revenue), FIELD(roi.roi), RoiRevenue{"probe"}},
-    {"token.input_tokens", "Input Tokens", FIELD(token.input_tokens), FIELD(token.input_cost),
+    {"ohm.voltage", "Voltage (V)", FIELD(ohm.voltage), FIELD(ohm.voltage_out), "Voltage", OhmVoltage{"probe"}},
+    {"elec.watts", "Power (W)", FIELD(elec.watts), FIELD(elec.daily_kwh), "Daily kWh", ElecPower{"probe"}},
+    {"elec.hours", "Hours / Day", FIELD(elec.hours), FIELD(elec.monthly_kwh), "Monthly kWh", ElecHours{"probe"}},
+    {"elec.days", "Days / Month", FIELD(elec.days), FIELD(elec.monthly_cost), "Monthly cost", ElecDays{"probe"}},
+    {"elec.rate", "Rate ($/kWh)", FIELD(elec.rate), FIELD(elec.yearly_cost), "Yearly cost", ElecRate{"probe"}},
+    {"margin.cost", "Cost Price ($)", FIELD(margin.cost), FIELD(margin.profit), "Profit", MarginCost{"probe"}},
+    {"margin.sell", "Selling Price ($)", FIELD(margin.sell), FIELD(margin.margin), "Margin", MarginSell{"probe"}},
+    {"roi.investment", "Investment ($)", FIELD(roi.investment), FIELD(roi.profit), "Profit", RoiInvestment{"probe"}},
+    {"roi.revenue", "Revenue ($)", FIELD(roi.revenue), FIELD(roi.roi), "ROI", RoiRevenue{"probe"}},
+    {"token.input_tokens", "Input Tokens", FIELD(token.input_tokens), FIELD(token.input_cost), "Input cost",
      TokenInputTok{"probe"}},
-    {"token.output_tokens", "Output Tokens", FIELD(token.output_tokens), FIELD(token.output_cost),
+    {"token.output_tokens", "Output Tokens", FIELD(token.output_tokens), FIELD(token.output_cost), "Output cost",
      TokenOutputTok{"probe"}},
-    {"be.fixed", "Fixed Costs ($)", FIELD(be.fixed), FIELD(be.units), BeFixed{"probe"}},
-    {"be.price", "Price per Unit ($)", FIELD(be.price), FIELD(be.revenue), BePrice{"probe"}},
-    {"be.variable", "Variable Cost / Unit ($)", FIELD(be.variable), nullptr, BeVariable{"probe"}},
+    {"be.fixed", "Fixed Costs ($)", FIELD(be.fixed), FIELD(be.units), "Units", BeFixed{"probe"}},
+    {"be.price", "Price per Unit ($)", FIELD(be.price), FIELD(be.revenue), "Revenue", BePrice{"probe"}},
+    {"be.variable", "Variable Cost / Unit ($)", FIELD(be.variable), nullptr, "", BeVariable{"probe"}},
 };
 
 const std::vector<OutputRowRow> kOutputRows{
-    {"margin.markup", "Markup", FIELD(margin.markup)},
-    {"token.total_cost", "Total Cost", FIELD(token.total_cost)},
+    {"margin.markup", "Markup", FIELD(margin.markup), "Markup"},
+    {"token.total_cost", "Total Cost", FIELD(token.total_cost), "Total cost"},
 };
 
 #undef FIELD
@@ -157,6 +159,7 @@ TEST(View, CardsSitInTheirColumnsWithTitleDescriptionAndWidgetsInOrder) {
         const auto& frame = std::get<ui::Container>(at(root, card.key).kind);
         EXPECT_EQ(frame.padding, ui::Padding::all(12));
         EXPECT_EQ(frame.width, ui::Length::fill());
+        EXPECT_EQ(frame.group_name, card.title);
         ASSERT_EQ(frame.child.size(), 1u);
 
         const auto& content = std::get<ui::Column>(frame.child[0].kind);
@@ -189,6 +192,7 @@ TEST(View, EveryInputBlockShowsItsFieldsAndSendsItsMessage) {
         const auto& input = std::get<ui::TextInput>(at(root, block.key + ".input").kind);
         EXPECT_EQ(input.value, block.value(copy));
         EXPECT_EQ(input.accessible_name, block.caption);
+        EXPECT_EQ(input.description, block.result ? block.what + " " + block.result(copy) : "");
         EXPECT_EQ(input.width, ui::Length::portion(3));
         ASSERT_NE(input.on_input, nullptr);
         EXPECT_EQ(input.on_input("probe"), block.sends) << to_text(input.on_input("probe"));
@@ -197,6 +201,7 @@ TEST(View, EveryInputBlockShowsItsFieldsAndSendsItsMessage) {
         EXPECT_EQ(result.content, block.result ? block.result(copy) : "");
         EXPECT_EQ(result.width, ui::Length::portion(4));
         EXPECT_TRUE(result.selectable);
+        EXPECT_EQ(result.description, block.what);
     }
 }
 
@@ -211,6 +216,7 @@ TEST(View, EveryOutputRowShowsItsCaptionAndValue) {
         EXPECT_EQ(value.content, row.value(copy));
         EXPECT_EQ(value.size, 11);
         EXPECT_TRUE(value.selectable);
+        EXPECT_EQ(value.description, row.what);
     }
 }
 
@@ -231,7 +237,6 @@ TEST(View, AFreshStartShowsEmptyBoxesAndTheInitialResults) {
     walk(root, [](const ui::Node& node) {
         if (auto* input = std::get_if<ui::TextInput>(&node.kind)) {
             EXPECT_EQ(input->value, "") << node.key;
-            EXPECT_EQ(input->placeholder, "") << node.key;
         }
     });
     auto text = [&](const std::string& key) { return std::get<ui::Text>(at(root, key).kind).content; };
@@ -255,11 +260,13 @@ TEST(View, ModelSelectorIsTwoArrowsAroundTheModelName) {
     const auto& prev = std::get<ui::Button>(row.children[0].kind);
     EXPECT_EQ(prev.label, "\u25C0");
     EXPECT_EQ(prev.accessible_name, "Previous model");
-    EXPECT_EQ(prev.on_press, Message{TokenPrev{}});
+    ASSERT_NE(prev.on_press, nullptr);
+    EXPECT_EQ(prev.on_press(), Message{TokenPrev{}});
     const auto& next = std::get<ui::Button>(row.children[2].kind);
     EXPECT_EQ(next.label, "\u25B6");
     EXPECT_EQ(next.accessible_name, "Next model");
-    EXPECT_EQ(next.on_press, Message{TokenNext{}});
+    ASSERT_NE(next.on_press, nullptr);
+    EXPECT_EQ(next.on_press(), Message{TokenNext{}});
     for (const auto* button : {&prev, &next}) {
         EXPECT_EQ(button->padding, 5);
         EXPECT_EQ(button->size, ui::kDefaultTextSize);
@@ -267,6 +274,18 @@ TEST(View, ModelSelectorIsTwoArrowsAroundTheModelName) {
 
     const auto& name = std::get<ui::Text>(row.children[1].kind);
     EXPECT_EQ(name.size, 12);
+    EXPECT_EQ(name.description, "Model");
+    // As wide as the widest name, whichever it shows.
+    EXPECT_EQ(std::vector<std::string>(name.width_of_widest.begin(), name.width_of_widest.end()), (std::vector<std::string>{"GPT-4o", "GPT-4", "GPT-3.5 Turbo", "Claude 3.5 Sonnet",
+                                                              "Claude 3 Opus", "Claude 3 Haiku"}));
+    // The arrows tell which model their press has led to.
+    App app = new_app();
+    for (const char* model : {"GPT-4o", "GPT-4"}) {
+        const ui::Node tree = view(app);
+        for (const char* arrow : {"token.prev", "token.next"})
+            EXPECT_EQ(std::get<ui::Button>(at(tree, arrow).kind).description, std::string("Model ") + model);
+        update(app, TokenNext{});
+    }
 }
 
 TEST(View, ModelSelectorNamesTheSelectedModelAsTheArrowsMoveIt) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # cpack builds one .deb whose control data and contents match the build.
-# usage: deb_build.sh BUILD_DIR OUT_DIR WITH_GUI(1|0) VERSION
+# usage: deb_build.sh BUILD_DIR OUT_DIR WITH_GUI(1|0) VERSION [WINDOW_MODULE]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-build=$1 out=$2 with_gui=$3 version=$4
+build=$1 out=$2 with_gui=$3 version=$4 window_module=${5:-}
 need cpack dpkg-deb dpkg-shlibdeps
 
 rm -rf "$out"
@@ -31,6 +31,7 @@ depends=$(field Depends)
 grep -q 'libc6 (>=' <<<"$depends" || fail "Depends was not computed from the binary: '$depends'"
 grep -q 'libstdc++6' <<<"$depends" || fail "Depends lacks libstdc++6: '$depends'"
 if [ "$with_gui" = 1 ]; then
+  # Only the window module needs Qt, so this comes from reading the module.
   grep -q 'libqt6widgets6' <<<"$depends" || fail "the window's package does not depend on Qt 6 Widgets: '$depends'"
 else
   ! grep -qi 'qt' <<<"$depends" || fail "the daemon-only package depends on Qt: '$depends'"
@@ -38,12 +39,16 @@ fi
 
 listing=$(dpkg-deb -c "$deb")
 actual=$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | sed 's|^\./usr/||' | LC_ALL=C sort)
-expected=$(expected_files "$with_gui")
+expected=$(expected_files "$with_gui" "$window_module")
 [ "$actual" = "$expected" ] || fail "package contents differ from the expected ones:
 $(diff <(echo "$expected") <(echo "$actual") || true)"
 owners=$(awk '{print $2}' <<<"$listing" | sort -u)
 [ "$owners" = root/root ] || fail "files not owned by root: $owners"
 awk '$6 == "./usr/bin/tessivo" {exit $1 == "-rwxr-xr-x" ? 0 : 1}' <<<"$listing" || fail "binary is not mode 755"
+if [ "$with_gui" = 1 ]; then
+  awk -v m="./usr/$window_module" '$6 == m {exit $1 == "-rw-r--r--" ? 0 : 1}' <<<"$listing" \
+    || fail "the window module is not mode 644"
+fi
 
 echo "$(basename "$deb"):"
 dpkg-deb -f "$deb" Package Version Section Depends Conflicts | sed 's/^/  /'

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # cmake --install into a staging root: every file at its place, nothing else,
 # and the pieces refer to one another by the names they are installed under.
-# usage: install.sh BUILD_DIR WITH_GUI(1|0) VERSION
+# usage: install.sh BUILD_DIR WITH_GUI(1|0) VERSION [WINDOW_MODULE]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-build=$1 with_gui=$2 version=$3
+build=$1 with_gui=$2 version=$3 window_module=${4:-}
 need cmake man file gzip
 
 stage=$(mktemp -d)
@@ -13,7 +13,7 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 root=$stage/usr
 
 actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
-expected=$(expected_files "$with_gui")
+expected=$(expected_files "$with_gui" "$window_module")
 [ "$actual" = "$expected" ] || fail "installed files differ from the expected ones:
 $(diff <(echo "$expected") <(echo "$actual") || true)"
 echo "installed under /usr:"; sed 's/^/  /' <<<"$actual"
@@ -28,6 +28,9 @@ grep -qE '^ +tessivo +- ' <<<"$page" || fail "staged man page does not render"
 
 if [ "$with_gui" = 1 ]; then
   need desktop-file-validate appstreamcli
+  # Found from the staged program, in its private folder, not in the build tree.
+  window_module_loads "$root/bin/tessivo"
+  [ "$(stat -c %a "$root/$window_module")" = 644 ] || fail "the window module is not mode 644"
   desktop=$root/share/applications/tessivo.desktop
   desktop-file-validate "$desktop" || fail "installed desktop entry is invalid"
 

@@ -12,6 +12,7 @@
 
 #include "daemon/dispatch.hpp"
 #include "request_mix.hpp"
+#include "sanitized.hpp"
 #include "subprocess.hpp"
 
 namespace {
@@ -21,11 +22,7 @@ using tessivo::reliability::MixedLine;
 using tessivo::reliability::PipedProcess;
 using tessivo::reliability::RequestMix;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // the quarantine holds freed memory back on purpose
-#else
-constexpr bool kSanitized = false;
-#endif
+using tessivo::testing::kSanitized;
 
 constexpr std::size_t kLines = 300'000;
 constexpr std::size_t kWarmUp = 1'000;

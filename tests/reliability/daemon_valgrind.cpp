@@ -7,6 +7,7 @@
 
 #include "daemon/dispatch.hpp"
 #include "request_mix.hpp"
+#include "sanitized.hpp"
 #include "subprocess.hpp"
 
 namespace {
@@ -15,11 +16,7 @@ constexpr int kSkip = 77;
 constexpr int kValgrindError = 99;
 constexpr std::size_t kLines = 2'000;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+using tessivo::testing::kSanitized;
 
 }  // namespace
 

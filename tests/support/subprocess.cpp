@@ -7,7 +7,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <fstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,8 +59,19 @@ int spawn(const std::string& program, const ProcessOptions& options, Pipe& in, P
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         ::dup2(in.read, 0);
-        ::dup2(out.write, 1);
+        if (options.stdout_path.empty()) {
+            ::dup2(out.write, 1);
+        } else {
+            const int file = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (file < 0) ::_exit(127);
+            ::dup2(file, 1);
+        }
         ::dup2(err.write, 2);
+        if (options.nonblocking_stdin) ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
+        for (const auto& [resource, value] : options.limits) {
+            const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+            if (::setrlimit(resource, &limit) != 0) ::_exit(127);
+        }
         std::signal(SIGPIPE, SIG_DFL);
         exec_child(program, options);
     }
@@ -132,12 +145,11 @@ ProcessResult run_process(const std::string& program, const ProcessOptions& opti
     return result;
 }
 
-Conversation::Conversation(const std::string& program, const std::vector<std::string>& args) {
+Conversation::Conversation(const std::string& program, const std::vector<std::string>& args, ProcessOptions setup) {
     std::signal(SIGPIPE, SIG_IGN);
     Pipe in, out, err;
-    ProcessOptions options;
-    options.args = args;
-    pid_ = spawn(program, options, in, out, err);
+    setup.args = args;
+    pid_ = spawn(program, setup, in, out, err);
     close_fd(in.read);
     close_fd(out.write);
     close_fd(err.write);
@@ -160,9 +172,12 @@ void Conversation::send(std::string_view bytes) {
 }
 
 std::string Conversation::read_line(bool& ok, int timeout_ms) {
-    char buffer[4096];
+    char buffer[65536];
+    // Only the bytes read since the last look can hold the line feed.
+    std::size_t searched = 0;
     for (;;) {
-        auto nl = pending_.find('\n');
+        auto nl = pending_.find('\n', searched);
+        searched = pending_.size();
         if (nl != std::string::npos) {
             std::string line = pending_.substr(0, nl);
             pending_.erase(0, nl + 1);
@@ -182,6 +197,15 @@ std::string Conversation::read_line(bool& ok, int timeout_ms) {
         }
         pending_.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+long Conversation::status_kib(std::string_view name) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    const std::string prefix = std::string(name) + ":";
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+    }
+    return -1;
 }
 
 int Conversation::finish() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tessivo::testing {
@@ -14,6 +15,9 @@ struct ProcessOptions {
     std::vector<std::string> env;   // NAME=value entries added to the environment
     std::vector<std::string> unset_env;
     int timeout_seconds = 120;
+    std::vector<std::pair<int, long>> limits;  // setrlimit(resource, value) in the child, soft and hard
+    bool nonblocking_stdin = false;            // the child's standard input has O_NONBLOCK set
+    std::string stdout_path;                   // standard output to this file instead of a pipe
 };
 
 struct ProcessResult {
@@ -34,7 +38,9 @@ std::string tessivo_binary();
 // A running program spoken to one line at a time.
 class Conversation {
 public:
-    Conversation(const std::string& program, const std::vector<std::string>& args);
+    // The child's environment, limits and standard input are set up as
+    // `setup` says; its args and input are not used.
+    Conversation(const std::string& program, const std::vector<std::string>& args, ProcessOptions setup = {});
     ~Conversation();
     Conversation(const Conversation&) = delete;
     Conversation& operator=(const Conversation&) = delete;
@@ -45,6 +51,9 @@ public:
     std::string read_line(bool& ok, int timeout_ms = 10000);
     // Closes standard input and waits; the exit code.
     int finish();
+    // A figure from the kernel's status of the running program, such as
+    // "VmHWM" (peak resident memory) or "VmSize", in KiB; -1 if unknown.
+    long status_kib(std::string_view name) const;
 
 private:
     int pid_ = -1;

@@ -70,11 +70,6 @@ void TreeSink::close() {
     attach(done.object ? Value(Object::from_members(std::move(done.members))) : Value(std::move(done.items)));
 }
 
-void TreeSink::add(Value value) {
-    const Selection* inside;
-    if (keeps_next(inside)) attach(std::move(value));
-}
-
 void TreeSink::attach(Value value) {
     if (open_.empty()) {
         root_ = std::move(value);

@@ -29,7 +29,8 @@ Value value_of(const Number& number);
 
 // Builds the value tree of what the reader reports: the whole document, or
 // what a selection keeps of it. Objects keep their members in key order, of
-// a repeated key the later member.
+// a repeated key the later member. A tree is freed recursively, so with the
+// reader's nesting limit lifted, a selection must keep deep values out.
 class TreeSink {
 public:
     // Null keeps everything.
@@ -43,10 +44,19 @@ public:
     void begin_array() { open(false); }
     void end_array() { close(); }
     void key(std::string_view key);
-    void string(std::string_view text) { add(Value(text)); }
-    void number(const Number& number, std::string_view /*literal*/) { add(value_of(number)); }
-    void boolean(bool value) { add(Value(value)); }
-    void null() { add(Value(nullptr)); }
+    // A value is made only when it is kept: a long text dropped costs nothing.
+    void string(std::string_view text) {
+        if (keeps_scalar()) attach(Value(text));
+    }
+    void number(const Number& number, std::string_view /*literal*/) {
+        if (keeps_scalar()) attach(value_of(number));
+    }
+    void boolean(bool value) {
+        if (keeps_scalar()) attach(Value(value));
+    }
+    void null() {
+        if (keeps_scalar()) attach(Value(nullptr));
+    }
 
 private:
     struct Open {
@@ -65,9 +75,12 @@ private:
 
     // Whether the value that begins now is kept, and what is kept inside it.
     bool keeps_next(const Selection*& inside);
+    bool keeps_scalar() {
+        const Selection* inside;
+        return keeps_next(inside);
+    }
     void open(bool object);
     void close();
-    void add(Value value);
     void attach(Value value);
 };
 

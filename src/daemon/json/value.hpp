@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -26,12 +25,9 @@ public:
     template <typename T>
     void set(std::string_view key, T&& value);
     // Builds an object from members in the order they were read; of repeated
-    // keys the later member wins. One sort instead of one insertion per member,
-    // so a huge object costs n log n; members already in key order are kept
-    // where they are.
+    // keys the later member wins. One sort instead of one insertion per
+    // member, so a huge object costs n log n.
     static Object from_members(std::vector<Member> members);
-    // The same, moving the members out of a caller's buffer into one exact allocation.
-    static Object take_members(std::span<Member> members);
 
     using const_iterator = std::vector<Member>::const_iterator;
 

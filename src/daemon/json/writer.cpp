@@ -8,8 +8,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "daemon/json/plain_bytes.hpp"
-
 namespace tessivo::json {
 
 namespace {
@@ -29,9 +27,6 @@ constexpr std::array<char, 256> make_escape_table() {
     return table;
 }
 constexpr std::array<char, 256> kEscape = make_escape_table();
-
-// Whether any of the eight bytes in `word` needs an escape: below 0x20, '"' or '\\'.
-bool word_needs_escape(std::uint64_t word) { return non_plain_marks(word) != 0; }
 
 // Writes straight into the tail of the output string: it is grown ahead of
 // each piece by a bound on that piece, and cut to the written length at the end.
@@ -76,34 +71,30 @@ public:
     }
 
     void string(std::string_view text) {
-        // Room for the text unescaped and its quotes; an escape asks for more.
-        room(text.size() + 2);
-        *p_++ = '"';
-        const char* s = text.data();
-        const char* const end = s + text.size();
-        for (;;) {
-            std::uint64_t word;
-            while (end - s >= 8) {
-                std::memcpy(&word, s, 8);
-                if (word_needs_escape(word)) break;
-                std::memcpy(p_, &word, 8);
-                s += 8;
-                p_ += 8;
+        byte('"');
+        content(text);
+        byte('"');
+    }
+
+    // A text's bytes, escaped, without its quotes.
+    void content(std::string_view text) {
+        // Room for the text unescaped, where an escape asks for more; a long
+        // text gets room for its escapes at once, so it grows the output once.
+        room(text.size() > kLongText ? escaped_size(text) : text.size());
+        const char* const end = text.data() + text.size();
+        for (const char* s = text.data(); s != end; ++s) {
+            const auto c = static_cast<unsigned char>(*s);
+            if (kEscape[c] == 0) {
+                *p_++ = *s;
+            } else {
+                escape(c, static_cast<std::size_t>(end - s - 1));
             }
-            if (s == end) break;
-            if (end - s < 8 && plain_tail(text, s)) {
-                s = end;
-                break;
-            }
-            while (s != end && kEscape[static_cast<unsigned char>(*s)] == 0) *p_++ = *s++;
-            if (s == end) break;
-            const auto c = static_cast<unsigned char>(*s++);
-            escape(c, static_cast<std::size_t>(end - s));
         }
-        *p_++ = '"';
     }
 
 private:
+    static constexpr std::size_t kLongText = 4096;
+
     std::string& out_;
     std::size_t start_;  // where this writer's text begins
     char* p_;    // next byte to write
@@ -117,7 +108,10 @@ private:
         const auto used = static_cast<std::size_t>(p_ - out_.data());
         // A reply is a few hundred bytes: one step usually holds all of it; a
         // long text doubles what this writer has written, so it stays linear.
-        out_.resize(used + std::max(n + 256, used - start_));
+        std::size_t wanted = used + std::max(n + 256, used - start_);
+        // A piece that fits the capacity there is takes no new block.
+        if (used + n <= out_.capacity()) wanted = std::min(wanted, out_.capacity());
+        out_.resize(wanted);
         p_ = out_.data() + used;
         end_ = out_.data() + out_.size();
     }
@@ -133,36 +127,19 @@ private:
         p_ += text.size();
     }
 
-    // Copies the last bytes of `text`, from `s` on (fewer than eight), as one
-    // word when none needs an escape. A text of eight bytes or more reloads its
-    // last eight: the bytes before `s` in that word were copied unchanged, so
-    // writing them again changes nothing.
-    bool plain_tail(std::string_view text, const char* s) {
-        const char* const end = text.data() + text.size();
-        const auto rest = static_cast<std::size_t>(end - s);
-        std::uint64_t word;
-        if (text.size() >= 8) {
-            std::memcpy(&word, end - 8, 8);
-            if (word_needs_escape(word)) return false;
-            std::memcpy(p_ - (8 - rest), &word, 8);
-        } else if (rest >= 4) {
-            std::uint32_t low, high;
-            std::memcpy(&low, s, 4);
-            std::memcpy(&high, end - 4, 4);
-            if (word_needs_escape(low | (std::uint64_t{high} << 32))) return false;
-            std::memcpy(p_, &low, 4);
-            std::memcpy(p_ + rest - 4, &high, 4);
-        } else {
-            return false;
+    static std::size_t escaped_size(std::string_view text) {
+        std::size_t size = 0;
+        for (const char c : text) {
+            const char letter = kEscape[static_cast<unsigned char>(c)];
+            size += letter == 0 ? 1 : letter == 'u' ? 6 : 2;
         }
-        p_ += rest;
-        return true;
+        return size;
     }
 
     // `rest` bytes of the text follow the escaped one.
     void escape(unsigned char c, std::size_t rest) {
         static constexpr char kHex[] = "0123456789abcdef";
-        room(6 + rest + 1);
+        room(6 + rest);
         const char letter = kEscape[c];
         const char sequence[6] = {'\\', letter, '0', '0', kHex[c >> 4], kHex[c & 0xF]};
         const std::size_t length = letter == 'u' ? 6 : 2;
@@ -207,14 +184,10 @@ private:
 }  // namespace
 
 void write_string(std::string_view text, std::string& out) {
-    // The usual text needs no escape: it goes in with one copy.
-    if (all_plain(text)) {
-        out.push_back('"');
-        out.append(text).push_back('"');
-        return;
-    }
     Writer(out).string(text);
 }
+
+void write_string_content(std::string_view text, std::string& out) { Writer(out).content(text); }
 
 void write(const Value& value, std::string& out) { Writer(out).value(value); }
 

@@ -13,6 +13,8 @@ void write(const Value& value, std::string& out);
 // The same for an object, without wrapping it in a Value first.
 void write(const Object& object, std::string& out);
 void write_string(std::string_view text, std::string& out);
+// The text as write_string writes it, without the quotes.
+void write_string_content(std::string_view text, std::string& out);
 std::string to_string(const Value& value);
 
 }  // namespace tessivo::json

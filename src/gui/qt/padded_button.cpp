@@ -1,13 +1,18 @@
 #include "gui/qt/padded_button.hpp"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
 
 namespace tessivo::gui::qt {
 
 namespace {
 
-// The bevel the style draws around the label.
-constexpr int kBorder = 1;
+// Drawn inside the padding, so the button keeps its size with focus.
+constexpr int kFocusRing = 2;
+// How much darker the fill gets under the pointer and while pressed, in percent.
+constexpr int kHovered = 115;
+constexpr int kPressed = 135;
 
 }  // namespace
 
@@ -19,12 +24,45 @@ PaddedButton::PaddedButton(const QString& label, int padding, int pixel_size, QW
         setFont(font);
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);  // repaint when the pointer comes and goes
 }
 
 QSize PaddedButton::sizeHint() const {
     const QSize text_size = fontMetrics().size(Qt::TextShowMnemonic, text());
-    const int frame = 2 * (padding_ + kBorder);
-    return {text_size.width() + frame, text_size.height() + frame};
+    return text_size + QSize(2 * padding_, 2 * padding_);
+}
+
+QColor PaddedButton::fill() const {
+    const QColor base = palette().color(QPalette::Button);
+    if (isDown()) return base.darker(kPressed);
+    if (testAttribute(Qt::WA_UnderMouse)) return base.darker(kHovered);
+    return base;
+}
+
+void PaddedButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), fill());
+    if (hasFocus()) {
+        // In the text colour, which stands out against both the fill and the window.
+        QPen ring(palette().color(QPalette::WindowText), kFocusRing);
+        ring.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(ring);
+        painter.drawRect(QRectF(rect()).adjusted(kFocusRing / 2.0, kFocusRing / 2.0, -kFocusRing / 2.0,
+                                                 -kFocusRing / 2.0));
+    }
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+}
+
+void PaddedButton::keyPressEvent(QKeyEvent* event) {
+    // Space is the button's own; Enter and Return press it too, once per press.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!event->isAutoRepeat()) click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 }  // namespace tessivo::gui::qt

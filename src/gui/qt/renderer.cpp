@@ -2,15 +2,20 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QResizeEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
+#include <algorithm>
 #include <limits>
 #include <type_traits>
 #include <utility>
 
+#include "gui/qt/box_menu.hpp"
+#include "gui/qt/group.hpp"
 #include "gui/qt/padded_button.hpp"
 #include "gui/qt/scroll_bar_style.hpp"
 #include "gui/qt/text_label.hpp"
@@ -19,7 +24,7 @@ namespace tessivo::gui::qt {
 
 struct Renderer::Handler {
     MakeMessage on_input = nullptr;
-    Message on_press{};
+    PressMessage on_press = nullptr;
 };
 
 namespace {
@@ -121,6 +126,12 @@ Qt::Alignment across_column(ui::Align horizontal) {
     return horizontal == ui::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
+// What a text is, told to assistive technology and shown as its tooltip.
+void describe(QWidget& widget, const std::string& description) {
+    widget.setAccessibleDescription(q(description));
+    widget.setToolTip(q(description));
+}
+
 void set_text_size(QWidget& widget, int pixel_size) {
     // The application's font already has the default size; leaving it
     // inherited spares the widget a font of its own.
@@ -128,6 +139,20 @@ void set_text_size(QWidget& widget, int pixel_size) {
     QFont font = widget.font();
     font.setPixelSize(pixel_size);
     widget.setFont(font);
+}
+
+// Qt keeps room of its own between a line edit's frame and its text: 2 px at
+// the sides (QLineEdit's private horizontal margin) and, above and below, what
+// its size hint adds to the font's height. The text margins add only what is
+// missing to make `padding` on every side.
+void set_padding(QLineEdit& edit, int padding) {
+    constexpr int kOwnHorizontal = 2;
+    edit.setTextMargins(0, 0, 0, 0);
+    const int frame = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit);
+    const int own_vertical = (edit.sizeHint().height() - edit.fontMetrics().height()) / 2 - frame;
+    const int horizontal = std::max(0, padding - kOwnHorizontal);
+    const int vertical = std::max(0, padding - own_vertical);
+    edit.setTextMargins(horizontal, vertical, horizontal, vertical);
 }
 
 // Places the children of `widget` and of its descendants now, at their
@@ -140,6 +165,31 @@ void lay_out(QWidget& widget) {
     for (QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide))) lay_out(*child);
 }
+
+// A box or button that gets focus other than by a click is scrolled wholly
+// into view, with some room around it, whichever way the focus came (Tab, a
+// screen reader, a program). Qt itself does that only for Tab, and for a box
+// only as far as its cursor.
+class ScrollIntoView : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        constexpr int kRoom = 24;  // about a caption's height
+        if (event->type() != QEvent::FocusIn || static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+            auto* area = qobject_cast<QScrollArea*>(up);
+            if (!area || !area->widget()) continue;
+            const QRect rect(widget->mapTo(area->widget(), QPoint(0, 0)), widget->size());
+            area->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2 + kRoom,
+                                rect.height() / 2 + kRoom);
+            break;
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -190,6 +240,8 @@ void Renderer::render(const ui::Node& tree) {
     std::vector<QWidget*> chain;
     collect_interactive(mounted_, chain);
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    auto* scroll_into_view = new ScrollIntoView(mounted_.widget);
+    for (QWidget* widget : chain) widget->installEventFilter(scroll_into_view);
     shown_ = tree;
     ++builds_;
 }
@@ -213,6 +265,13 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 auto* label = new TextLabel(q(text.content), text.size);
                 label->set_vertical_alignment(text.vertical == ui::Align::Center ? Qt::AlignVCenter : Qt::AlignTop);
                 label->set_selectable(text.selectable);
+                describe(*label, text.description);
+                if (!text.width_of_widest.empty()) {
+                    QStringList alternatives;
+                    for (std::string_view alternative : text.width_of_widest)
+                        alternatives.push_back(QString::fromUtf8(alternative.data(), qsizetype(alternative.size())));
+                    label->set_width_of_widest(alternatives);
+                }
                 mounted.widget = label;
             },
             [&](const ui::TextInput& input) {
@@ -222,9 +281,10 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 edit->setMaxLength(std::numeric_limits<int>::max());
                 edit->setText(q(input.value));
                 set_text_size(*edit, input.size);
-                edit->setPlaceholderText(q(input.placeholder));
                 edit->setAccessibleName(q(input.accessible_name));
-                edit->setTextMargins(input.padding, input.padding, input.padding, input.padding);
+                edit->setAccessibleDescription(q(input.description));
+                set_padding(*edit, input.padding);
+                give_box_menu(*edit);
                 mounted.handler = std::make_unique<Handler>(Handler{.on_input = input.on_input});
                 // Edits by the user only: updating the box from the state sends nothing.
                 QObject::connect(edit, &QLineEdit::textEdited, edit,
@@ -236,9 +296,12 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
             [&](const ui::Button& button) {
                 auto* push = new PaddedButton(q(button.label), button.padding, button.size);
                 push->setAccessibleName(q(button.accessible_name.empty() ? button.label : button.accessible_name));
+                push->setAccessibleDescription(q(button.description));
                 mounted.handler = std::make_unique<Handler>(Handler{.on_press = button.on_press});
                 QObject::connect(push, &QPushButton::clicked, push,
-                                 [this, handler = mounted.handler.get()] { send(handler->on_press); });
+                                 [this, handler = mounted.handler.get()] {
+                                     if (handler->on_press) send(handler->on_press());
+                                 });
                 mounted.widget = push;
             },
             [&](const ui::Row& row) {
@@ -255,7 +318,7 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 mounted.widget = widget;
             },
             [&](const ui::Container& container) {
-                auto* widget = new QWidget;
+                QWidget* widget = container.group_name.empty() ? new QWidget : new Group(q(container.group_name));
                 QBoxLayout* layout = box(*widget, QBoxLayout::TopToBottom, container.padding, 0);
                 build_children(*widget, *layout, {QBoxLayout::TopToBottom, Qt::AlignLeft}, container.child);
                 mounted.widget = widget;
@@ -263,6 +326,8 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
             [&](const ui::Scrollable& scrollable) {
                 auto* area = new QScrollArea;
                 area->setFrameShape(QFrame::NoFrame);
+                // Only boxes and buttons take focus; the area is scrolled with them.
+                area->setFocusPolicy(Qt::NoFocus);
                 area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
                 area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -288,8 +353,10 @@ void Renderer::patch(const ui::Node& before, const ui::Node& after, Mounted& mou
     std::visit(
         Overload{
             [&](const ui::Text& text) {
-                if (text.content != std::get<ui::Text>(before.kind).content)
-                    static_cast<TextLabel*>(mounted.widget)->set_content(q(text.content));
+                const auto& old = std::get<ui::Text>(before.kind);
+                auto* label = static_cast<TextLabel*>(mounted.widget);
+                if (text.content != old.content) label->set_content(q(text.content));
+                if (text.description != old.description) describe(*label, text.description);
             },
             [&](const ui::TextInput& input) {
                 auto* edit = static_cast<QLineEdit*>(mounted.widget);
@@ -298,8 +365,8 @@ void Renderer::patch(const ui::Node& before, const ui::Node& after, Mounted& mou
                 const QString value = q(input.value);
                 if (edit->text() != value) edit->setText(value);
                 const auto& old = std::get<ui::TextInput>(before.kind);
-                if (input.placeholder != old.placeholder) edit->setPlaceholderText(q(input.placeholder));
                 if (input.accessible_name != old.accessible_name) edit->setAccessibleName(q(input.accessible_name));
+                if (input.description != old.description) edit->setAccessibleDescription(q(input.description));
                 mounted.handler->on_input = input.on_input;
             },
             [&](const ui::Button& button) {
@@ -308,7 +375,12 @@ void Renderer::patch(const ui::Node& before, const ui::Node& after, Mounted& mou
                 if (button.label != old.label) push->setText(q(button.label));
                 if (button.label != old.label || button.accessible_name != old.accessible_name)
                     push->setAccessibleName(q(button.accessible_name.empty() ? button.label : button.accessible_name));
+                if (button.description != old.description) push->setAccessibleDescription(q(button.description));
                 mounted.handler->on_press = button.on_press;
+            },
+            [&](const ui::Container& container) {
+                if (container.group_name != std::get<ui::Container>(before.kind).group_name)
+                    mounted.widget->setAccessibleName(q(container.group_name));
             },
             [](const auto&) {},
         },
@@ -328,7 +400,7 @@ bool same_layout(const ui::Node& a, const ui::Node& b) {
             const K& y = std::get<K>(b.kind);
             if constexpr (std::is_same_v<K, ui::Text>)
                 return x.size == y.size && x.width == y.width && x.vertical == y.vertical &&
-                       x.selectable == y.selectable;
+                       x.selectable == y.selectable && std::ranges::equal(x.width_of_widest, y.width_of_widest);
             else if constexpr (std::is_same_v<K, ui::TextInput>)
                 return x.padding == y.padding && x.size == y.size && x.width == y.width;
             else if constexpr (std::is_same_v<K, ui::Button>)
@@ -340,7 +412,8 @@ bool same_layout(const ui::Node& a, const ui::Node& b) {
                 return x.spacing == y.spacing && x.padding == y.padding && x.width == y.width && x.height == y.height &&
                        x.horizontal == y.horizontal;
             else if constexpr (std::is_same_v<K, ui::Container>)
-                return x.padding == y.padding && x.width == y.width && x.height == y.height;
+                return x.padding == y.padding && x.width == y.width && x.height == y.height &&
+                       x.group_name.empty() == y.group_name.empty();
             else
                 return x.bar_width == y.bar_width && x.bar_margin == y.bar_margin &&
                        x.scroller_width == y.scroller_width && x.height == y.height;

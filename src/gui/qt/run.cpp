@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/qt/display_check.hpp"
+#include "gui/qt/end_on_signal.hpp"
 #include "gui/qt/startup_guard.hpp"
 #include "gui/qt/theme.hpp"
 #include "gui/qt/window.hpp"
@@ -30,11 +31,15 @@ int run(int argc, char** argv) {
         StartupGuard guard;
         app.emplace(qt_argc, qt_argv);
     }
+    // The desktop entry's name, which Wayland compositors match the window
+    // against by its app id, whatever the executable is called.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessivo"));
     apply_theme(*app);
 
     Window window;
     window.show();
-    // Closing the window ends the event loop; nothing else does.
+    // Closing the window ends the event loop, and so does a request to end the process.
+    EndOnSignal end_on_signal;
     return app->exec();
 }
 

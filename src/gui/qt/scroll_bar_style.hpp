@@ -3,8 +3,10 @@
 
 namespace tessivo::gui::qt {
 
-// The application's style with the scroll bar's breadth set; everything else,
-// the look of bar and handle included, is the style's own.
+// The application's style with a flat scroll bar of a set breadth: a light
+// track, a grey handle that stands out from it (darker under the pointer and
+// while dragged) and no arrow buttons. Its colours derive from the palette's
+// window and text colours; everything else is the style's own.
 class ScrollBarStyle : public QProxyStyle {
     Q_OBJECT
 
@@ -13,10 +15,14 @@ public:
     ScrollBarStyle(const QString& base, int extent) : QProxyStyle(base), extent_(extent) {}
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
-                    const QWidget* widget = nullptr) const override {
-        if (metric == PM_ScrollBarExtent) return extent_;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
+                    const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+
+    static QColor track_colour(const QPalette& palette);
+    static QColor handle_colour(const QPalette& palette, bool hovered, bool pressed);
 
 private:
     int extent_;

@@ -90,6 +90,12 @@ void TextLabel::set_vertical_alignment(Qt::Alignment alignment) {
     update();
 }
 
+void TextLabel::set_width_of_widest(const QStringList& texts) {
+    alternatives_ = texts;
+    measure();
+    updateGeometry();
+}
+
 void TextLabel::set_selectable(bool selectable) {
     selectable_ = selectable;
     setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
@@ -147,6 +153,22 @@ void TextLabel::measure() {
         start = end;
         start_x = end_x;
     }
+
+    widest_alternative_ = 0;
+    for (const QString& alternative : alternatives_)
+        widest_alternative_ = std::max(widest_alternative_, unbroken_width(alternative, font()));
+}
+
+qreal TextLabel::unbroken_width(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    layout.endLayout();
+    return line.isValid() ? line.naturalTextWidth() : 0.0;
 }
 
 qreal TextLabel::x_of(int position) const {
@@ -161,24 +183,49 @@ qreal TextLabel::x_of(int position) const {
     return xs_[static_cast<std::size_t>(position)];
 }
 
+int TextLabel::split_point(int from, int end, qreal width) const {
+    int fits = -1;
+    for (int position = from + 1; position <= end; ++position) {
+        if (!shaped_->isValidCursorPosition(position)) continue;
+        if (fits >= 0 && x_of(position) - x_of(from) > width + kFitSlack) break;
+        fits = position;  // the first character goes on the line whatever its width
+    }
+    return fits < 0 ? end : fits;
+}
+
 std::vector<TextLabel::Line> TextLabel::break_lines(qreal width, std::vector<qreal>* ink_widths) const {
     std::vector<Line> lines;
     std::size_t i = 0;
+    int from = 0;  // where the next line starts: inside segments_[i] once a word was split
     while (i < segments_.size()) {
-        // At least one piece per line: a word wider than the line overflows it.
+        const int line_start = from;
+        qreal ink = 0;
         qreal used = 0;
-        std::size_t j = i;
         do {
-            const Segment& piece = segments_[j];
-            if (j > i && used + piece.width - piece.trailing > width + kFitSlack) break;
-            used += piece.width;
-            ++j;
+            const Segment& piece = segments_[i];
+            const int piece_end = piece.start + piece.length;
+            const qreal piece_width = from == piece.start ? piece.width : x_of(piece_end) - x_of(from);
+            if (used + piece_width - piece.trailing > width + kFitSlack) {
+                if (from > line_start) break;  // the piece starts the next line
+                // Alone on its line and still too wide: the word breaks where the
+                // line is full, and white space after it hangs at the end.
+                int ink_end = piece_end;
+                while (ink_end > from && content_.at(ink_end - 1).isSpace()) --ink_end;
+                from = split_point(from, ink_end, width);
+                ink = x_of(from) - x_of(line_start);
+                if (from < ink_end) break;
+                from = piece_end;
+                ++i;
+                break;
+            }
+            used += piece_width;
+            ink = used - piece.trailing;
+            from = piece_end;
+            ++i;
             if (piece.ends_paragraph) break;
-        } while (j < segments_.size());
-        const Segment& last = segments_[j - 1];
-        lines.push_back({segments_[i].start, last.start + last.length - segments_[i].start});
-        if (ink_widths) ink_widths->push_back(used - last.trailing);
-        i = j;
+        } while (i < segments_.size());
+        lines.push_back({line_start, from - line_start});
+        if (ink_widths) ink_widths->push_back(ink);
     }
     if (lines.empty() || segments_.back().ends_paragraph) {
         lines.push_back({static_cast<int>(content_.size()), 0});
@@ -192,7 +239,7 @@ std::vector<TextLabel::Line> TextLabel::lines_at(qreal width) const { return bre
 QSize TextLabel::sizeHint() const {
     std::vector<qreal> widths;
     break_lines(std::numeric_limits<qreal>::max(), &widths);
-    const qreal widest = *std::max_element(widths.begin(), widths.end());
+    const qreal widest = std::max(*std::max_element(widths.begin(), widths.end()), widest_alternative_);
     const QMargins margins = contentsMargins();
     const int width = static_cast<int>(std::ceil(widest - kFitSlack)) + margins.left() + margins.right();
     return {width, heightForWidth(width)};

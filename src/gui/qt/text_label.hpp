@@ -1,6 +1,7 @@
 #pragma once
 #include <QClipboard>
 #include <QString>
+#include <QStringList>
 #include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
@@ -9,8 +10,9 @@
 
 namespace tessivo::gui::qt {
 
-// A text that breaks between words when it does not fit and sets its lines
-// 1.3 × the text size apart. Line breaking works on widths measured once per
+// A text that breaks between words when it does not fit, and inside a word
+// that is wider than a whole line, so nothing is ever cut off. Its lines are
+// set 1.3 × the text size apart. Line breaking works on widths measured once per
 // text, so a layout may ask for the height at any width for next to nothing.
 // A selectable label can be selected with the mouse (drag, double click for
 // a word, triple click for all) and copied; assistive technology reads it as
@@ -29,6 +31,9 @@ public:
     // Qt::AlignTop or Qt::AlignVCenter: where the lines sit when the label is higher.
     void set_vertical_alignment(Qt::Alignment alignment);
     Qt::Alignment vertical_alignment() const { return vertical_; }
+
+    // Prefers the width of the widest of `texts` when that is wider than its own.
+    void set_width_of_widest(const QStringList& texts);
 
     void set_selectable(bool selectable);
     bool selectable() const { return selectable_; }
@@ -71,8 +76,12 @@ private:
     };
 
     void measure();
+    static qreal unbroken_width(const QString& text, const QFont& font);
     // The lines at `width`, and the width each one's ink takes.
     std::vector<Line> break_lines(qreal width, std::vector<qreal>* ink_widths) const;
+    // The last place between `from` and `end` where a line of `width` that
+    // starts at `from` may end, one character in at least.
+    int split_point(int from, int end, qreal width) const;
     // x of a cursor position in the unbroken text; for selecting, so worked
     // out only once someone selects.
     qreal x_of(int position) const;
@@ -87,6 +96,8 @@ private:
     mutable std::vector<qreal> xs_;        // x of every cursor position, once asked for
     std::unique_ptr<QTextLayout> shaped_;  // the unbroken text, shaped once
     QFont measured_font_;
+    QStringList alternatives_;
+    qreal widest_alternative_ = 0;
     Qt::Alignment vertical_ = Qt::AlignTop;
     bool selectable_ = false;
     int anchor_ = 0, cursor_ = 0;

@@ -1,5 +1,7 @@
 #include "gui/qt/window.hpp"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLayout>
 
 #include "gui/settings.hpp"
@@ -7,7 +9,17 @@
 
 namespace tessivo::gui::qt {
 
+namespace {
+
+QAccessibleInterface* accessible_for(const QString&, QObject* object) {
+    if (auto* window = qobject_cast<Window*>(object)) return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
+}  // namespace
+
 Window::Window() : app_(new_app()), renderer_(*this, [this](const Message& message) { handle(message); }) {
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessible_for), true);
     setWindowTitle(QString::fromUtf8(settings::kTitle.data(), static_cast<qsizetype>(settings::kTitle.size())));
     // The user may make the window as small or as large as they like.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);

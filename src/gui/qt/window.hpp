@@ -8,8 +8,11 @@ namespace tessivo::gui::qt {
 
 // The one window: the application's state, its widgets, and the way from an
 // edit to new results. Every message is applied with `update`, then the view
-// is built again and rendered onto the widgets already there.
+// is built again and rendered onto the widgets already there. Assistive
+// technology sees it as a frame named by its title.
 class Window : public QWidget {
+    Q_OBJECT
+
 public:
     Window();
 

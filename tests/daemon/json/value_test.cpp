@@ -32,7 +32,7 @@ TEST(Object, SetKeepsKeysInByteOrderAndReplacesExistingOnes) {
 }
 
 TEST(Object, FromMembersSortsAndLetsTheLaterDuplicateWin) {
-    // Small (insertion sort) and large (stable sort) inputs, keys repeated out of order.
+    // Keys repeated out of order, few and many.
     for (int count : {3, 17, 500}) {
         std::vector<Object::Member> members;
         for (int round = 0; round < 3; ++round) {

@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
 # The real binary in a real X server (Xvfb): the window appears under its
 # title at 1024x768, typing into two Ohm's-law boxes shows the solved values,
-# which can be selected with the mouse, closing the window ends the program
-# with status 0; without any display the program says so in one line and
-# exits 1. A screenshot of the window is kept in ARTEFACT_DIR.
+# which can be selected with the mouse; a screen reader's view through AT-SPI
+# (on a session bus of its own) shows the named frame and cards and every box
+# described by the result beside it, following the typing and the arrows;
+# closing the window ends the program with status 0; without any display the
+# program says so in one line and exits 1. A screenshot of the window and what
+# a reader finds in one card are kept in ARTEFACT_DIR.
 # usage: gui_e2e.sh TESSIVO_BIN LAYOUT_PROBE X11_TOOL ARTEFACT_DIR
 set -euo pipefail
 bin=$1 probe=$2 x11=$3 artefacts=$4
+atspi_walk=$(dirname "$0")/atspi_walk.py
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/../../support/xvfb.sh"
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import dbus-daemon; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (tools/deps installs it)"
 done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed (tools/deps installs it)"
 
 work=$(mktemp -d)
-xvfb_pid= app_pid=
+xvfb_pid= app_pid= bus_pid=
 cleanup() {
   [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  # The accessibility bus it started goes with it.
+  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,8 +49,17 @@ start_xvfb "$work"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
+# A session bus of the test's own, with assistive technology turned on as a
+# screen reader turns it on; the accessibility bus is started on demand.
+dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid"
+bus_pid=$(cat "$work/bus.pid")
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
+/usr/bin/python3 "$atspi_walk" enable || fail "cannot turn on assistive technology on the session bus"
+
 # Where the boxes and results are, from the same window laid out offscreen.
-"$probe" ohm.power.input ohm.current.input ohm.resistance.result ohm.voltage.result >"$work/layout"
+"$probe" ohm.power.input ohm.current.input ohm.resistance.result ohm.voltage.result \
+  elec.watts.input elec.hours.input elec.rate.input >"$work/layout"
 centre() { awk -v key="$1" '$1 == key { print int($2 + $4 / 2), int($3 + $5 / 2) }' "$work/layout"; }
 # A point on the first characters of a text, where a click lands on a word.
 text_start() { awk -v key="$1" '$1 == key { print $2 + 4, int($3 + $5 / 2) }' "$work/layout"; }
@@ -88,6 +104,19 @@ select_text ohm.resistance.result
 selection_is '3 Ohms(Ω)' || fail "the resistance result does not show 3 Ohms(Ω)"
 echo "typed 12 W and 2 A: the window shows 3 Ohms(Ω) and 6 Volts(V)"
 
+# What a screen reader hears: 100 W for 10 hours a day at $0.15 costs $4.50 a
+# month; one press of ▶ shows GPT-4.
+type_into elec.watts.input 100
+type_into elec.hours.input 10
+type_into elec.rate.input 0.15
+/usr/bin/python3 "$atspi_walk" check "$artefacts/atspi_electricity_card.txt" \
+  "Electricity Cost/Power (W)=Daily kWh 1 kWh" "Electricity Cost/Hours / Day=Monthly kWh 30 kWh" \
+  "Electricity Cost/Days / Month=Monthly cost \$4.50" "Electricity Cost/Rate (\$/kWh)=Yearly cost \$54.00" \
+  "Ohm's Law & Watts Law/Voltage (V)=Voltage 6 Volts(V)" \
+  --press "Next model=Model GPT-4" || fail "what a screen reader finds is not what the window shows"
+echo "screen reader: frame Tessivo, six named cards, each box described by its result:"
+cat "$artefacts/atspi_electricity_card.txt"
+
 # Back in the first box (which drops the selection), then the pointer off the
 # widgets so that the picture shows no hover.
 # shellcheck disable=SC2046
@@ -96,6 +125,24 @@ xdotool mousemove --window "$window" 1000 760
 sleep 0.3
 import -window "$window" "$artefacts/gui_window.png"
 echo "screenshot: $artefacts/gui_window.png"
+
+# Huge results wrap at every width instead of being cut off: pictures to look at.
+replace_in() {  # key text
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$window" $(centre "$1") click 1
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$2"
+}
+# Below first: the taller Ohm's-law card moves what is under it.
+replace_in elec.rate.input 1e25
+replace_in ohm.power.input 1e30
+xdotool mousemove --window "$window" 1000 760
+for width in 1024 600 400; do
+  xdotool windowsize "$window" "$width" 768
+  sleep 0.5
+  import -window "$window" "$artefacts/gui_window_huge_${width}.png"
+done
+echo "screenshots with huge results: $artefacts/gui_window_huge_{1024,600,400}.png"
 
 "$x11" close "$window"
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -34,7 +35,6 @@ ui::Node text(std::string key, std::string content, int size = 16, Length width 
 ui::Node input(std::string key, std::string value, MakeMessage on_input = make<OhmCurrent>,
                Length width = Length::portion(3)) {
     return {std::move(key), ui::TextInput{.value = std::move(value),
-                                          .placeholder = "",
                                           .accessible_name = "Current (A)",
                                           .padding = 4,
                                           .size = 16,
@@ -42,9 +42,9 @@ ui::Node input(std::string key, std::string value, MakeMessage on_input = make<O
                                           .on_input = on_input}};
 }
 
-ui::Node button(std::string key, std::string label, Message on_press) {
+ui::Node button(std::string key, std::string label, PressMessage on_press) {
     return {std::move(key),
-            ui::Button{.label = std::move(label), .padding = 5, .size = 16, .on_press = std::move(on_press)}};
+            ui::Button{.label = std::move(label), .padding = 5, .size = 16, .on_press = on_press}};
 }
 
 ui::Node split_row(std::string key, std::vector<ui::Node> children) {
@@ -58,12 +58,12 @@ ui::Node column(std::string key, std::vector<ui::Node> children, int spacing = 5
 }
 
 // An input block: an edit box with a result text beside it that echoes it.
-ui::Node echo_block(const std::string& value, const std::string& result, Message on_press = TokenNext{}) {
+ui::Node echo_block(const std::string& value, const std::string& result, PressMessage on_press = make<TokenNext>) {
     return column("root", {
                               text("caption", "Current (A)", 11),
                               split_row("row", {input("box", value), text("result", result, 16, Length::portion(4),
                                                                           ui::Align::Center, true)}),
-                              button("arrow", "\u25B6", std::move(on_press)),
+                              button("arrow", "\u25B6", on_press),
                           });
 }
 
@@ -123,7 +123,11 @@ TEST(Renderer, BuildsOneWidgetPerNodeNamedByItsKey) {
     EXPECT_EQ(box->font().pixelSize(), 16);
     EXPECT_EQ(box->placeholderText(), "");
     EXPECT_EQ(box->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(box->textMargins(), QMargins(4, 4, 4, 4));
+    // 4 px between the frame and the text, Qt's own 2 px at the sides and 3 px
+    // above and below included.
+    EXPECT_EQ(box->textMargins(), QMargins(2, 1, 2, 1));
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    EXPECT_EQ(box->sizeHint().height(), box->fontMetrics().height() + 2 * (4 + frame));
     EXPECT_EQ(box->accessibleName(), "Current (A)");
 
     EXPECT_EQ(result->content(), "3 Ohms(\u03A9)");
@@ -134,7 +138,7 @@ TEST(Renderer, BuildsOneWidgetPerNodeNamedByItsKey) {
 
     EXPECT_EQ(arrow->text(), "\u25B6");
     const QSize glyph = arrow->fontMetrics().size(Qt::TextShowMnemonic, "\u25B6");
-    EXPECT_EQ(arrow->sizeHint(), glyph + QSize(12, 12));  // 5 px padding and the 1 px bevel each side
+    EXPECT_EQ(arrow->sizeHint(), glyph + QSize(10, 10));  // 5 px padding each side
 }
 
 TEST(Renderer, TreeOfTheSameShapeUpdatesTheWidgetsInPlace) {
@@ -180,13 +184,13 @@ TEST(Renderer, SameLayoutIgnoresOnlyTextsAndMessages) {
         return std::get<ui::Row>(c.children[1].kind).children[static_cast<std::size_t>(i)];
     };
 
-    EXPECT_TRUE(same_layout(base, echo_block("999", "another result", TokenPrev{})));
+    EXPECT_TRUE(same_layout(base, echo_block("999", "another result", make<TokenPrev>)));
     EXPECT_TRUE(same_layout(
         base, changed([&](ui::Column& c) { std::get<ui::TextInput>(row_child(c, 0).kind).on_input = make<BeFixed>; })));
 
     const std::vector<std::pair<const char*, std::function<void(ui::Column&)>>> differences = {
         {"key", [](ui::Column& c) { c.children[0].key = "other"; }},
-        {"kind", [](ui::Column& c) { c.children[0] = button("caption", "x", TokenNext{}); }},
+        {"kind", [](ui::Column& c) { c.children[0] = button("caption", "x", make<TokenNext>); }},
         {"child count", [](ui::Column& c) { c.children.pop_back(); }},
         {"column spacing", [](ui::Column& c) { c.spacing = 4; }},
         {"column padding", [](ui::Column& c) { c.padding = ui::Padding::all(1); }},
@@ -247,14 +251,66 @@ TEST(Renderer, EditsSendTheWholeTextAndKeepFocusCursorAndSelection) {
 
 TEST(Renderer, ButtonsSendTheMessageOfTheLatestTree) {
     Rendered r;
-    r.renderer.render(echo_block("", "", TokenNext{}));
+    r.renderer.render(echo_block("", "", make<TokenNext>));
     r.show();
     auto* arrow = r.find<PaddedButton>("arrow");
     QTest::mouseClick(arrow, Qt::LeftButton);
-    r.renderer.render(echo_block("", "", TokenPrev{}));
+    r.renderer.render(echo_block("", "", make<TokenPrev>));
     arrow->setFocus();
     QTest::keyClick(arrow, Qt::Key_Space);
     EXPECT_EQ(r.sent, (std::vector<Message>{TokenNext{}, TokenPrev{}}));
+
+    // Each of the keys that press a focused button presses it once.
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        r.sent.clear();
+        QTest::keyClick(arrow, key);
+        EXPECT_EQ(r.sent, (std::vector<Message>{TokenPrev{}})) << key;
+    }
+}
+
+// The colour of the widget's pixel at `at`, as painted now, as 8-bit channels.
+QRgb pixel(QWidget& widget, QPoint at) { return widget.grab().toImage().pixel(at); }
+
+TEST(Renderer, ButtonsAreFlatInThePrimaryColourDarkerWhenHoveredAndPressedWithAFocusRing) {
+    Rendered r;
+    r.renderer.render(echo_block("", ""));
+    r.show();
+    auto* arrow = r.find<PaddedButton>("arrow");
+    const QColor primary("#5E7CE2");
+    const QPoint corner(1, 1);  // on the ring when focused, on the fill otherwise
+    const QPoint inside(3, 3);  // inside the ring, outside the glyph
+
+    struct State {
+        const char* name;
+        bool hovered, pressed, focused;
+        QColor fill, corner;
+    };
+    const std::vector<State> states{
+        {"at rest", false, false, false, primary, primary},
+        {"hovered", true, false, false, primary.darker(115), primary.darker(115)},
+        {"pressed", true, true, false, primary.darker(135), primary.darker(135)},
+        {"focused", false, false, true, primary, Qt::black},
+        {"focused and hovered", true, false, true, primary.darker(115), Qt::black},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        arrow->setAttribute(Qt::WA_UnderMouse, state.hovered);
+        arrow->setDown(state.pressed);
+        if (state.focused)
+            arrow->setFocus();
+        else
+            arrow->clearFocus();
+        EXPECT_EQ(QColor(pixel(*arrow, inside)).name(), state.fill.name());
+        EXPECT_EQ(QColor(pixel(*arrow, corner)).name(), state.corner.name());
+    }
+    arrow->setDown(false);
+
+    // The glyph in white: the lightest pixel in the middle of the button.
+    const QImage image = arrow->grab().toImage();
+    int lightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) lightest = std::max(lightest, qGray(image.pixel(x, y)));
+    EXPECT_EQ(lightest, 255);
 }
 
 TEST(Renderer, RowSplitsItsWidthByShareAfterTheGap) {

@@ -19,13 +19,14 @@ const QString kDescription = QStringLiteral(
     "Enter any 2 of 4 values to solve for the remaining 2. Applies to circuit design, audio impedance matching, "
     "MOSFET PSU design, and LED driver sizing.");
 
-// How Qt's own text layout breaks the text at `width`, for comparison.
+// How Qt's own text layout breaks the text at `width`, for comparison: between
+// words, and inside a word only when it is wider than a whole line.
 std::vector<TextLabel::Line> qt_lines(const QString& text, const QFont& font, int width) {
     QTextDocument document;
     document.setDocumentMargin(0);
     document.setDefaultFont(font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
     document.setPlainText(text);
     document.setTextWidth(width);
@@ -37,21 +38,64 @@ std::vector<TextLabel::Line> qt_lines(const QString& text, const QFont& font, in
     return lines;
 }
 
-TEST(TextLabel, BreaksBetweenWordsWhereQtWouldAndSetsLinesOnePointThreeApart) {
-    for (int size : {10, 11, 12, 15, 16}) {
-        SCOPED_TRACE(size);
-        TextLabel label(kDescription, size);
-        EXPECT_EQ(label.line_height(), 1.3 * size);
-        for (int width : {100000, 500, 300, 160, 90, 40}) {
-            SCOPED_TRACE(width);
-            const auto lines = label.lines_at(width);
-            EXPECT_EQ(lines, qt_lines(kDescription, label.font(), width));
-            EXPECT_NEAR(label.heightForWidth(width), lines.size() * 1.3 * size, 1.0);
-            for (const auto& line : lines)  // never inside a word
-                EXPECT_TRUE(line.start == 0 || kDescription.at(line.start - 1) == ' ') << line.start;
+// The width of the widest word of `text`.
+qreal widest_word(const QString& text, const QFont& font) {
+    qreal widest = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, QFontMetricsF(font).horizontalAdvance(word));
+    return widest;
+}
+
+const QString kLongPower = QStringLiteral("1000000000000000019884624838656 Watts(W)");
+
+TEST(TextLabel, BreaksBetweenWordsOrInsideOneTooWideForTheLineAndSetsLinesOnePointThreeApart) {
+    const QString kLongMoney = QStringLiteral("$10000000000000000905969664.00");
+    struct Case {
+        QString text;
+        std::vector<int> widths;
+    };
+    const std::vector<Case> cases{
+        {kDescription, {100000, 500, 300, 160, 90, 40}},
+        {kLongPower, {1000, 260, 180, 120, 60}},
+        {kLongMoney, {400, 150, 45}},
+        {QStringLiteral("-2.575"), {100, 30, 12}},
+        {QStringLiteral("-2575 %"), {100, 40, 25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        for (int size : {10, 11, 12, 15, 16}) {
+            SCOPED_TRACE(size);
+            TextLabel label(c.text, size);
+            EXPECT_EQ(label.line_height(), 1.3 * size);
+            const auto words_fit = [&](int width) { return widest_word(c.text, label.font()) <= width; };
+            for (int width : c.widths) {
+                SCOPED_TRACE(width);
+                const auto lines = label.lines_at(width);
+                EXPECT_EQ(lines, qt_lines(c.text, label.font(), width));
+                EXPECT_NEAR(label.heightForWidth(width), lines.size() * 1.3 * size, 1.0);
+                QString joined;
+                for (const auto& line : lines) {
+                    joined += c.text.mid(line.start, line.length);
+                    // Inside a word only when some word does not fit a line.
+                    if (line.start > 0 && c.text.at(line.start - 1) != ' ') {
+                        EXPECT_FALSE(words_fit(width));
+                    }
+                    // No line is wider than its space unless it is one character.
+                    const QString ink = c.text.mid(line.start, line.length).trimmed();
+                    if (ink.size() > 1) {
+                        EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(ink), width + 0.5);
+                    }
+                }
+                EXPECT_EQ(joined, c.text);
+            }
         }
-        EXPECT_GE(label.lines_at(90).size(), 8u);
     }
+    // Narrower than any character: one character a line, none lost.
+    TextLabel narrow(kLongPower, 16);
+    const auto lines = narrow.lines_at(3);
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(kLongPower.size() - 1));  // the space hangs
+    for (const auto& line : lines) EXPECT_EQ(kLongPower.mid(line.start, line.length).trimmed().size(), 1);
+
     TextLabel empty(QString(), 16);
     EXPECT_EQ(empty.lines_at(100).size(), 1u);
     EXPECT_EQ(empty.heightForWidth(100), 21);

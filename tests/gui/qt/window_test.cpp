@@ -4,18 +4,24 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../tree.hpp"
 #include "gui/blocks.hpp"
+#include "gui/qt/box_menu.hpp"
 #include "gui/qt/text_label.hpp"
 #include "gui/view.hpp"
 
@@ -181,29 +187,71 @@ TEST(Window, ArrowsStepThroughTheModelsBothWaysAndWrap) {
     expect_shows(shown, view(shown.window.app()));
 }
 
-TEST(Window, TabVisitsBoxesAndArrowsInReadingOrder) {
+TEST(Window, OneSpotClickedSixTimesStepsThroughAllSixModels) {
     Shown shown;
-    const std::vector<std::string> order{
+    const QPoint spot = shown.rect("token.next").center();
+    const int name_width = shown.find("token.model")->width();
+    std::vector<std::string> shown_models;
+    for (int press = 0; press < 6; ++press) {
+        QWidget* under = shown.window.childAt(spot);
+        ASSERT_NE(under, nullptr);
+        ASSERT_EQ(under->objectName(), "token.next") << "press " << press;
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&shown.window, spot));
+        QApplication::processEvents();  // the row lays itself out again
+        shown_models.push_back(shown.text("token.model").toStdString());
+        EXPECT_EQ(shown.find("token.model")->width(), name_width);
+    }
+    EXPECT_EQ(shown_models, (std::vector<std::string>{"GPT-4", "GPT-3.5 Turbo", "Claude 3.5 Sonnet", "Claude 3 Opus",
+                                                      "Claude 3 Haiku", "GPT-4o"}));
+}
+
+// Whether all of `widget` shows in the scroll area's viewport.
+bool in_view(Shown& shown, QWidget* widget) {
+    QWidget* viewport = shown.find<QScrollArea>("scroll")->viewport();
+    return viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+}
+
+TEST(Window, TabLandsOnlyOnBoxesAndArrowsInReadingOrderAndScrollsThemIntoView) {
+    Shown shown({1024, 400});  // lower than the content
+    std::vector<std::string> order{
         "ohm.power.input",   "ohm.current.input", "ohm.resistance.input",     "ohm.voltage.input",
         "elec.watts.input",  "elec.hours.input",  "elec.days.input",          "elec.rate.input",
         "margin.cost.input", "margin.sell.input", "roi.investment.input",     "roi.revenue.input",
         "token.prev",        "token.next",        "token.input_tokens.input", "token.output_tokens.input",
         "be.fixed.input",    "be.price.input",    "be.variable.input",
     };
-    shown.find(order.front())->setFocus();
-    std::vector<std::string> forward{QApplication::focusWidget()->objectName().toStdString()};
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        forward.push_back(QApplication::focusWidget()->objectName().toStdString());
-    }
-    EXPECT_EQ(forward, order);
+    order.push_back(order.front());  // and round again: no other stop in between
 
-    std::vector<std::string> backward{forward.back()};
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        backward.push_back(QApplication::focusWidget()->objectName().toStdString());
+    struct Direction {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Direction> directions{
+        {Qt::Key_Tab, Qt::NoModifier, order},
+        {Qt::Key_Backtab, Qt::ShiftModifier, {order.rbegin(), order.rend()}},
+    };
+    for (const Direction& direction : directions) {
+        SCOPED_TRACE(direction.key);
+        shown.find(direction.expected.front())->setFocus(Qt::TabFocusReason);
+        std::vector<std::string> visited{QApplication::focusWidget()->objectName().toStdString()};
+        for (std::size_t i = 1; i < direction.expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), direction.key, direction.modifiers);
+            visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+            EXPECT_TRUE(in_view(shown, QApplication::focusWidget())) << visited.back();
+        }
+        EXPECT_EQ(visited, direction.expected);
     }
-    EXPECT_EQ(std::vector<std::string>(backward.rbegin(), backward.rend()), order);
+
+    // Focus given any other way than by a click scrolls the box into view too.
+    QScrollBar* bar = shown.find<QScrollArea>("scroll")->verticalScrollBar();
+    for (auto reason : {Qt::OtherFocusReason, Qt::ShortcutFocusReason}) {
+        shown.box("be.variable")->setFocus(reason);
+        bar->setValue(bar->maximum());
+        ASSERT_FALSE(in_view(shown, shown.box("ohm.power")));
+        shown.box("ohm.power")->setFocus(reason);
+        EXPECT_TRUE(in_view(shown, shown.box("ohm.power"))) << reason;
+    }
 }
 
 TEST(Window, BoxesCarryTheirCaptionsAndResultsAreReadableAndSelectable) {
@@ -234,6 +282,134 @@ TEST(Window, BoxesCarryTheirCaptionsAndResultsAreReadableAndSelectable) {
     QTest::mouseMove(result, QPoint(result->width() - 1, y));
     QTest::mouseRelease(result, Qt::LeftButton, {}, QPoint(result->width() - 1, y));
     EXPECT_EQ(result->selected_text(), "0 Volts(V)");
+}
+
+// Every accessible object below `root`, depth first.
+void accessible_descendants(QAccessibleInterface* root, std::vector<QAccessibleInterface*>& out) {
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        out.push_back(child);
+        accessible_descendants(child, out);
+    }
+}
+
+QString description_of(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
+TEST(Window, AScreenReaderFindsNamedCardsAndHearsEachBoxWithTheResultBesideIt) {
+    Shown shown;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&shown.window);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Tessivo");
+
+    // Each card is a group named by its title, holding its own boxes.
+    const ui::Node tree = view(shown.window.app());
+    for (const ui::Node* card : nodes_of_kind(tree, 5)) {
+        const auto& frame = std::get<ui::Container>(card->kind);
+        if (frame.group_name.empty()) continue;
+        SCOPED_TRACE(card->key);
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(shown.find(card->key));
+        EXPECT_EQ(group->role(), QAccessible::Grouping);
+        EXPECT_EQ(group->text(QAccessible::Name).toStdString(), frame.group_name);
+        EXPECT_EQ(group->text(QAccessible::Name), shown.text(card->key + ".title"));
+        std::vector<QAccessibleInterface*> inside;
+        accessible_descendants(group, inside);
+        std::vector<std::string> boxes;
+        for (QAccessibleInterface* item : inside)
+            if (item->role() == QAccessible::EditableText) boxes.push_back(item->object()->objectName().toStdString());
+        std::vector<std::string> expected;
+        for (const ui::Node* input : nodes_of_kind(*card, 1)) expected.push_back(input->key);
+        EXPECT_EQ(boxes, expected);
+    }
+
+    // After every keystroke a box is described by the result beside it and
+    // what that is; the result is named by its text and described by what it is.
+    for (const Typed& typed : kTyping) {
+        SCOPED_TRACE(typed.block);
+        QLineEdit* box = shown.box(typed.block);
+        for (QChar c : QString::fromStdString(typed.text)) {
+            QTest::keyClick(box, c.toLatin1());
+            for (QLineEdit* other : shown.window.findChildren<QLineEdit*>()) {
+                auto* result = shown.find<TextLabel>(block_of(other->objectName().toStdString()) + ".result");
+                QAccessibleInterface* text = QAccessible::queryAccessibleInterface(result);
+                const QString what = text->text(QAccessible::Description);
+                EXPECT_EQ(text->text(QAccessible::Name), result->content());
+                EXPECT_EQ(result->toolTip(), what);
+                EXPECT_EQ(description_of(other), what.isEmpty() ? QString() : what + " " + result->content())
+                    << other->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(description_of(shown.box("elec.days")), "Monthly cost $12.60");
+    EXPECT_EQ(description_of(shown.box("roi.revenue")), "ROI 25 %");
+    EXPECT_EQ(description_of(shown.box("be.variable")), "");
+
+    // Output values say what they are too.
+    for (const auto& [key, what] : std::vector<std::pair<std::string, QString>>{
+             {"margin.markup.value", "Markup"}, {"token.total_cost.value", "Total cost"}, {"token.model", "Model"}}) {
+        auto* value = shown.find<TextLabel>(key);
+        EXPECT_EQ(description_of(value), what) << key;
+        EXPECT_EQ(value->toolTip(), what) << key;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(value)->text(QAccessible::Name), value->content()) << key;
+    }
+
+    // The arrows tell which model is shown now, after every press.
+    auto* next = shown.find<QPushButton>("token.next");
+    for (const char* model : {"GPT-4", "GPT-3.5 Turbo", "Claude 3.5 Sonnet"}) {
+        QTest::mouseClick(next, Qt::LeftButton);
+        EXPECT_EQ(description_of(next), QString("Model ") + model);
+        EXPECT_EQ(description_of(shown.find("token.prev")), QString("Model ") + model);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(next)->text(QAccessible::Name), "Next model");
+    }
+}
+
+TEST(Window, EveryResultCanBeCopiedFromTheMenuOfABoxInItsCard) {
+    Shown shown;
+    QTest::keyClicks(shown.box("margin.cost"), "40");
+    QTest::keyClicks(shown.box("margin.sell"), "65.5");
+    QTest::keyClicks(shown.box("token.input_tokens"), "2000000");
+    struct Case {
+        std::string box;
+        std::vector<QString> copies;
+    };
+    const std::vector<Case> cases{
+        {"margin.cost", {"Copy Profit (25.5)", "Copy Margin (38.9313 %)", "Copy Markup (63.75 %)"}},
+        {"margin.sell", {"Copy Profit (25.5)", "Copy Margin (38.9313 %)", "Copy Markup (63.75 %)"}},
+        {"token.output_tokens",
+         {"Copy Model (GPT-4o)", "Copy Input cost ($5.00)", "Copy Output cost ($0.00)", "Copy Total cost ($5.00)"}},
+        {"be.variable", {"Copy Units (0)", "Copy Revenue ($0.00)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        const auto menu = box_menu(*shown.box(c.box));
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_GT(actions.size(), static_cast<qsizetype>(c.copies.size()));
+        std::vector<QString> copies;
+        for (qsizetype i = actions.size() - static_cast<qsizetype>(c.copies.size()); i < actions.size(); ++i)
+            copies.push_back(actions[i]->text());
+        EXPECT_EQ(copies, c.copies);
+        // The line edit's own entries come first.
+        EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [](QAction* a) { return a->text().contains("Paste"); }));
+
+        QApplication::clipboard()->clear();
+        actions.back()->trigger();
+        const QString copied = c.copies.back().section('(', 1).chopped(1);
+        EXPECT_EQ(QApplication::clipboard()->text(), copied);
+    }
+
+    // Shift+F10 in a box opens that menu; the test closes it once it is up.
+    QString last_entry;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            last_entry = popup->actions().back()->text();
+            popup->close();
+        }
+    });
+    QLineEdit* box = shown.box("margin.sell");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(last_entry, "Copy Markup (63.75 %)");
 }
 
 TEST(Window, OpensWithTheTitleSizeAndTheme) {
@@ -351,6 +527,46 @@ TEST(Window, LayoutHoldsAtAnySize) {
     expect_geometry(shown, {700, 300});
 }
 
+// Every text keeps all of its characters inside its own box and its parent's:
+// no line is wider than the text's width, and the box is as high as its lines.
+void expect_nothing_cut_off(Shown& shown) {
+    for (TextLabel* label : shown.window.findChildren<TextLabel*>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QFontMetricsF metrics(label->font());
+        const auto lines = label->lines_at(label->width());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        QString joined;
+        for (const auto& line : lines) {
+            const QString ink = label->content().mid(line.start, line.length).trimmed();
+            joined += label->content().mid(line.start, line.length);
+            EXPECT_LE(metrics.horizontalAdvance(ink), label->width() + 0.5) << ink.toStdString();
+        }
+        EXPECT_EQ(joined, label->content());
+        EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry())) << label->parentWidget()->objectName().toStdString();
+    }
+}
+
+TEST(Window, HugeResultsWrapInsteadOfBeingCutOffAtAnyWidth) {
+    Shown shown;
+    const std::vector<Typed> huge{
+        {"ohm.power", "1e30"},   {"ohm.current", "1e-3"},   {"elec.watts", "1e30"},   {"elec.hours", "24"},
+        {"elec.rate", "1e25"},   {"margin.cost", "1e25"},   {"margin.sell", "3"},     {"roi.investment", "3"},
+        {"roi.revenue", "1e25"}, {"token.input_tokens", "1e25"}, {"token.output_tokens", "1e25"},
+        {"be.fixed", "1e25"},    {"be.price", "7"},         {"be.variable", "1"},
+    };
+    for (const Typed& typed : huge) QTest::keyClicks(shown.box(typed.block), QString::fromStdString(typed.text));
+    ASSERT_EQ(shown.text("ohm.power.result"), "1000000000000000019884624838656 Watts(W)");
+    ASSERT_GT(shown.text("token.total_cost.value").size(), 20);
+
+    for (int width : {1024, 600, 400}) {
+        SCOPED_TRACE(width);
+        shown.resize({width, 768});
+        expect_nothing_cut_off(shown);
+        // The longest results take more than one line even at the default size.
+        EXPECT_GT(shown.find("ohm.power.result")->height(), shown.find("ohm.power.input")->height());
+    }
+}
+
 TEST(Window, ContentScrollsBehindAFixedFrameAndKeepsItsOffsetWhileTyping) {
     Shown shown({1024, 400});
     auto* area = shown.find<QScrollArea>("scroll");
@@ -371,6 +587,45 @@ TEST(Window, ContentScrollsBehindAFixedFrameAndKeepsItsOffsetWhileTyping) {
     EXPECT_EQ(shown.text("be.fixed.result").toStdString(), shown.window.app().be.units);
     EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(box->text(), "500");
+}
+
+// WCAG's contrast ratio of two colours.
+double contrast(QColor a, QColor b) {
+    auto luminance = [](QColor c) {
+        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Window, ScrollBarHandleStandsOutFromItsTrackAndFillsTheBarWithoutArrows) {
+    Shown shown({1024, 400});
+    QScrollBar* bar = shown.find<QScrollArea>("scroll")->verticalScrollBar();
+    for (int value : {bar->minimum(), bar->maximum()}) {
+        SCOPED_TRACE(value);
+        bar->setValue(value);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.pageStep = bar->pageStep();
+        const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        // From end to end of the bar: no arrow buttons take room.
+        if (value == bar->minimum()) {
+            EXPECT_EQ(handle.top(), 0);
+        } else {
+            EXPECT_EQ(handle.bottom(), bar->height() - 1);
+        }
+        EXPECT_EQ(handle.width(), 10);
+        const QImage image = bar->grab().toImage();
+        const QColor on_handle = image.pixelColor(5, handle.center().y());
+        const QColor on_track = image.pixelColor(5, value == bar->minimum() ? bar->height() - 2 : 1);
+        EXPECT_GE(contrast(on_handle, on_track), 3.0) << on_handle.name().toStdString() << " on "
+                                                      << on_track.name().toStdString();
+    }
 }
 
 }  // namespace

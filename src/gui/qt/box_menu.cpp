@@ -1,0 +1,46 @@
+#include "gui/qt/box_menu.hpp"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QShortcut>
+
+#include "gui/qt/group.hpp"
+#include "gui/qt/text_label.hpp"
+
+namespace tessivo::gui::qt {
+
+std::unique_ptr<QMenu> box_menu(QLineEdit& box) {
+    std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QWidget* card = box.parentWidget();
+    while (card && !qobject_cast<Group*>(card)) card = card->parentWidget();
+    if (!card) return menu;
+
+    bool first = true;
+    // The texts that say what they are: results, output values, the model name.
+    for (TextLabel* result : card->findChildren<TextLabel*>()) {
+        const QString what = result->accessibleDescription();
+        if (what.isEmpty() || result->content().isEmpty()) continue;
+        if (first) menu->addSeparator();
+        first = false;
+        QString label = QStringLiteral("Copy %1 (%2)").arg(what, result->content());
+        label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString text = result->content();
+        menu->addAction(label, menu.get(), [text] { QGuiApplication::clipboard()->setText(text); });
+    }
+    return menu;
+}
+
+void give_box_menu(QLineEdit& box) {
+    box.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&box, &QWidget::customContextMenuRequested, &box,
+                     [&box](QPoint at) { box_menu(box)->exec(box.mapToGlobal(at)); });
+    // Qt maps the Menu key to a context menu, not Shift+F10; open it under the cursor.
+    auto* shortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), &box);
+    shortcut->setContext(Qt::WidgetShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &box, [&box] {
+        emit box.customContextMenuRequested(box.inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft());
+    });
+}
+
+}  // namespace tessivo::gui::qt

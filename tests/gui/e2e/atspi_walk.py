@@ -1,0 +1,160 @@
+#!/usr/bin/python3
+"""What a screen reader finds in the window, read through AT-SPI.
+
+usage: atspi_walk.py enable
+       atspi_walk.py check DUMP_FILE [BOX=DESCRIPTION ...] [--press BUTTON=DESCRIPTION]
+
+enable   turns assistive technology on for the session bus, as a screen reader does.
+check    finds the running tessivo, checks the frame, the six named cards and that
+         every box is described by the result beside it, waits until each BOX named
+         on the command line has DESCRIPTION, optionally presses a button by its
+         name and waits for its new description, and writes the Electricity Cost
+         card, as a reader walks it, to DUMP_FILE.
+"""
+import sys
+import time
+
+TITLES = [
+    "Ohm's Law & Watts Law", "Electricity Cost", "Margin & Markup",
+    "Return on Investment (ROI)", "AI Token Cost Estimator", "Break-Even Analysis",
+]
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def enable():
+    from gi.repository import Gio, GLib
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+                  None, Gio.DBusCallFlags.NONE, 5000, None)
+
+
+def descendants(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def until(what, probe, seconds=20):
+    deadline = time.monotonic() + seconds
+    while True:
+        got = probe()
+        if got is not None:
+            return got
+        if time.monotonic() > deadline:
+            fail("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
+def find_frame(pyatspi):
+    def probe():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "tessivo":
+                for child in app:
+                    if child is not None and child.getRoleName() == "frame":
+                        return child
+        return None
+    return until("the tessivo application and its frame", probe)
+
+
+def cards(frame):
+    return {node.name: node for node in descendants(frame) if node.getRoleName() == "panel"}
+
+
+def boxes(card):
+    """Each box with the text after it in reading order: the result beside it."""
+    nodes = list(descendants(card))
+    out = []
+    for i, node in enumerate(nodes):
+        if node.getRoleName() == "text":
+            beside = next((n for n in nodes[i + 1:] if n.getRoleName() == "label"), None)
+            out.append((node, beside))
+    return out
+
+
+def dump(card):
+    lines = []
+
+    def walk(node, depth):
+        # Unnamed fillers are the layout's; a reader passes over them.
+        shown = node.getRoleName() != "filler" or node.name
+        if shown:
+            line = "  " * depth + f"{node.getRoleName()} \"{node.name}\""
+            if node.description:
+                line += f" — {node.description}"
+            lines.append(line)
+        for child in node:
+            if child is not None:
+                walk(child, depth + 1 if shown else depth)
+
+    walk(card, 0)
+    return "\n".join(lines) + "\n"
+
+
+def check(dump_file, expectations, press):
+    import pyatspi
+    frame = find_frame(pyatspi)
+    if frame.name != "Tessivo":
+        fail(f"the frame is named {frame.name!r}")
+    found = until("the six cards", lambda: cards(frame) if len(cards(frame)) >= 6 else None)
+    if sorted(found) != sorted(TITLES):
+        fail(f"cards: {sorted(found)}")
+
+    for title in TITLES:
+        for box, beside in boxes(found[title]):
+            what = beside.description if beside is not None else ""
+            wanted = f"{what} {beside.name}" if what else ""
+            if box.description != wanted:
+                fail(f"{title} / {box.name}: described {box.description!r}, beside it {wanted!r}")
+
+    def box_named(label):
+        for title in TITLES:
+            for box, _ in boxes(found[title]):
+                if f"{title}/{box.name}" == label:
+                    return box
+        fail(f"no box {label}")
+
+    for expectation in expectations:
+        label, wanted = expectation.split("=", 1)
+        box = box_named(label)
+        until(f"{label} described as {wanted!r} (is {box.description!r})",
+              lambda: True if box.description == wanted else None, 10)
+
+    if press:
+        name, wanted = press.split("=", 1)
+        button = next((n for n in descendants(frame) if n.getRoleName() == "push button" and n.name == name), None)
+        if button is None:
+            fail(f"no button named {name!r}")
+        action = button.queryAction()
+        action.doAction(next(i for i in range(action.nActions) if action.getName(i) in ("Press", "press", "click")))
+        until(f"{name} described as {wanted!r} (is {button.description!r})",
+              lambda: True if button.description == wanted else None, 10)
+
+    with open(dump_file, "w") as out:
+        out.write(dump(found["Electricity Cost"]))
+
+
+def main(argv):
+    if argv[1:2] == ["enable"]:
+        enable()
+    elif argv[1:2] == ["check"] and len(argv) >= 3:
+        rest = argv[3:]
+        press = None
+        if "--press" in rest:
+            i = rest.index("--press")
+            press = rest[i + 1]
+            rest = rest[:i] + rest[i + 2:]
+        check(argv[2], rest, press)
+    else:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
