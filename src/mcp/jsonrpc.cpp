@@ -55,9 +55,10 @@ void write_result(const Field& id, const json::Value& result, std::string& out) 
 void write_error(const Field& id, const Error& error, std::string& out) {
     out += "{\"error\":{\"code\":";
     out += std::to_string(error.code);
-    out += ",\"message\":";
-    json::write_string(error.message, out);
-    out += "},";
+    out += ",\"message\":\"";
+    json::write_string_content(error.message, out);
+    json::write_string_content(error.subject, out);
+    out += "\"},";
     write_id_and_version(id, out);
     out += '}';
 }

@@ -24,6 +24,9 @@ enum ErrorCode : int {
 struct Error {
     int code;
     std::string message;
+    // Written after `message`: what the request named, viewing into its text,
+    // so that echoing a huge name costs no copy of it.
+    std::string_view subject = {};
 };
 
 // A well-formed request or notification.

@@ -18,7 +18,15 @@ using Kind = Field::Kind;
 constexpr std::string_view kServerName = "tessivo";
 constexpr std::string_view kServerVersion = "2.1.0";
 
-jsonrpc::Error error(int code, std::string message) { return {code, std::move(message)}; }
+// More than any one response holds besides what it echoes of its request
+// (the tools/list result, the longest, is under 6 KiB).
+constexpr std::size_t kResponseRoom = 8 * 1024;
+// A message longer than this gets its room for responses made at once.
+constexpr std::size_t kLongMessage = 1024 * 1024;
+
+jsonrpc::Error error(int code, std::string message, std::string_view subject = {}) {
+    return {code, std::move(message), subject};
+}
 
 void write_invalid_request(std::string_view reason, std::string& out) {
     jsonrpc::write_error({}, error(jsonrpc::kInvalidRequest, "Invalid Request: " + std::string(reason)), out);
@@ -41,14 +49,22 @@ json::Object initialize_result(std::string_view version) {
 }  // namespace
 
 void Session::answer(std::span<char> text, std::string& out) {
+    // Responses echo no more of a message than its own bytes (ids, method
+    // and tool names), plus what a bounded batch adds: room made once keeps
+    // a huge answer from being copied as it grows, and room not written
+    // takes no memory.
+    if (text.size() > kLongMessage) out.reserve(out.size() + text.size() + kMaxBatchMessages * kResponseRoom);
+
     // A batch's responses are written as its elements are read, and taken
-    // back should the text turn out not to be JSON. No element can change
-    // the session: initialize is refused inside a batch.
+    // back should the text turn out not to be JSON or the batch too long.
+    // No element can change the session: initialize is refused inside a batch.
     const std::size_t start = out.size();
+    std::size_t elements = 0;
     std::size_t responses = 0;
     MessageSink::ElementHandler on_element;
     if (has_batches(protocol_version_)) {
         on_element = [&](const MessageFields& element) {
+            if (++elements > kMaxBatchMessages) return out.resize(start);
             const std::size_t before = out.size();
             out += (responses == 0 ? '[' : ',');
             if (respond(element, true, out)) {
@@ -73,6 +89,8 @@ void Session::answer(std::span<char> text, std::string& out) {
     } else if (sink.batch_size() == 0) {
         // JSON-RPC 2.0, section 6: an empty array gets one response, not an array.
         write_invalid_request("a batch must hold at least one message", out);
+    } else if (sink.batch_size() > kMaxBatchMessages) {
+        write_invalid_request("a batch may hold at most " + std::to_string(kMaxBatchMessages) + " messages", out);
     } else if (responses > 0) {
         // A batch of notifications only gets nothing at all.
         out += "]\n";
@@ -109,7 +127,7 @@ Outcome Session::dispatch(const MessageFields& message, std::string_view method,
         return error(jsonrpc::kNotInitialized, "Server not initialized: send initialize first");
     }
     const bool known = method == "initialize" || method == "ping" || method == "tools/list" || method == "tools/call";
-    if (!known) return error(jsonrpc::kMethodNotFound, "Method not found: " + std::string(method));
+    if (!known) return error(jsonrpc::kMethodNotFound, "Method not found: ", method);
 
     if (message.params.present() && !message.params.is(Kind::Object)) {
         return error(jsonrpc::kInvalidParams, "Invalid params: params must be an object");

@@ -24,7 +24,9 @@ json::Value text_content(std::string text) {
     return json::Value(std::move(content));
 }
 
-jsonrpc::Error invalid_params(std::string message) { return {jsonrpc::kInvalidParams, std::move(message)}; }
+jsonrpc::Error invalid_params(std::string message, std::string_view subject = {}) {
+    return {jsonrpc::kInvalidParams, std::move(message), subject};
+}
 
 }  // namespace
 
@@ -54,7 +56,7 @@ Outcome call_tool(const MessageFields& message, std::string_view version) {
 
     // Only the calculators are tools here; list and help are the daemon's own.
     const daemon::Tool* tool = daemon::find_tool(name);
-    if (tool == nullptr) return invalid_params("Unknown tool: " + std::string(name));
+    if (tool == nullptr) return invalid_params("Unknown tool: ", name);
 
     if (message.arguments.present() && !message.arguments.is(Kind::Object)) {
         return invalid_params("Invalid params: arguments must be an object");

@@ -1,5 +1,5 @@
 // tessivo-mcp under hostile sizes: a message past the limit, and huge
-// messages below it whose bulk the server does not read.
+// messages below it, whether the server skips their bulk or echoes it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,21 +21,21 @@ constexpr std::size_t kLimit = 64 * 1024 * 1024;
 const std::string kPing = R"({"jsonrpc":"2.0","id":9,"method":"ping"})";
 const std::string kPong = R"({"id":9,"jsonrpc":"2.0","result":{}})";
 
-// A tools/call of ohm whose arguments end in a member `pad` holding `pad_json`, of `size` bytes in all.
-std::string call_of_size(std::size_t size, char fill) {
-    const std::string head =
-        R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"ohm","arguments":{"current":2,)"
-        R"("resistance":4,"pad":[0)";
-    std::string line = head;
+const std::string kOhmCall =
+    R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"ohm","arguments":{"current":2,)"
+    R"("resistance":4,"pad":[0)";
+
+// A tools/call of ohm whose arguments end in an array of zeros, of `size` bytes in all.
+std::string call_of_size(std::size_t size) {
+    std::string line = kOhmCall;
     line.reserve(size);
-    const std::string step = fill == '0' ? ",0" : ",\"" + std::string(6, fill) + "\"";
-    while (line.size() + step.size() + 4 <= size) line += step;
+    while (line.size() + 2 + 4 <= size) line += ",0";
     line += "]}}}";
     return line;
 }
 
 TEST(McpLimits, MessageOverTheLimitGetsAnErrorWithNullIdAndTheServerGoesOn) {
-    std::string over = call_of_size(kLimit + 100, '0');
+    std::string over = call_of_size(kLimit + 100);
     auto result = run_initialized({over, kPing, over.substr(0, kLimit + 1)});
     EXPECT_EQ(result.out,
               R"({"error":{"code":-32600,"message":"Invalid Request: message too long: the limit is 67108864 bytes"},)"
@@ -48,20 +48,63 @@ TEST(McpLimits, MessageOverTheLimitGetsAnErrorWithNullIdAndTheServerGoesOn) {
     EXPECT_EQ(result.exit_code, 0);
 }
 
+// A message of about 50 MB: `head`, `unit` as often as fits, `tail`. Its
+// response is `response_head`, the repeated units when the server echoes
+// them, and `response_tail`.
+struct HugeMessage {
+    const char* what;
+    const char* version;
+    std::string head, unit, tail;
+    bool echoed;
+    std::string response_head, response_tail;
+};
+
+const std::string kOhmResult =
+    R"x({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"{\"current\":\"2 Amps(A)\",\"power\":\"16 Watts(W)\",)x"
+    R"x(\"resistance\":\"4 Ohms(Ω)\",\"tool\":\"ohm\",\"voltage\":\"8 Volts(V)\"}","type":"text"}],)x"
+    R"x("structuredContent":{"current":"2 Amps(A)","power":"16 Watts(W)","resistance":"4 Ohms(Ω)","tool":"ohm",)x"
+    R"x("voltage":"8 Volts(V)"}}})x";
+
+const HugeMessage kHugeMessages[] = {
+    {"arguments holding zeros", "2025-06-18", kOhmCall, ",0", "]}}}", false, kOhmResult, ""},
+    {"arguments holding texts", "2025-06-18", kOhmCall, R"(,"xxxxxx")", "]}}}", false, kOhmResult, ""},
+    {"a text id", "2025-06-18", R"({"jsonrpc":"2.0","method":"ping","id":")", "x", R"("})", true, R"({"id":")",
+     R"(","jsonrpc":"2.0","result":{}})"},
+    {"a numeric id", "2025-06-18", R"({"jsonrpc":"2.0","method":"ping","id":1)", "0", "}", true, R"({"id":1)",
+     R"(,"jsonrpc":"2.0","result":{}})"},
+    {"a method name", "2025-06-18", R"({"jsonrpc":"2.0","id":1,"method":")", "x", R"("})", true,
+     R"({"error":{"code":-32601,"message":"Method not found: )", R"("},"id":1,"jsonrpc":"2.0"})"},
+    {"a tool name", "2025-11-25", R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":")", "x",
+     R"("}})", true, R"({"error":{"code":-32602,"message":"Unknown tool: )", R"("},"id":1,"jsonrpc":"2.0"})"},
+    {"a batch of zeros", "2025-03-26", "[0", ",0", "]", false,
+     R"({"error":{"code":-32600,"message":"Invalid Request: a batch may hold at most 256 messages"},)"
+     R"("id":null,"jsonrpc":"2.0"})",
+     ""},
+};
+
 TEST(McpLimits, HugeMessagesBelowTheLimitCostAtMostTwiceTheirLength) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers' memory overhead hides the server's";
-    for (char fill : {'0', 'x'}) {
-        const std::string call = call_of_size(50 * 1000 * 1000, fill);
+    constexpr std::size_t kSize = 50 * 1000 * 1000;
+    for (const HugeMessage& huge : kHugeMessages) {
+        SCOPED_TRACE(huge.what);
+        std::string units;
+        const std::size_t count = (kSize - huge.head.size() - huge.tail.size()) / huge.unit.size();
+        units.reserve(count * huge.unit.size());
+        for (std::size_t i = 0; i < count; ++i) units += huge.unit;
+
         Conversation peer(mcp_binary(), {});
-        peer.send(initialize_line("2025-06-18") + "\n" + call + "\n");
+        peer.send(initialize_line(huge.version) + "\n" + huge.head + units + huge.tail + "\n");
         bool ok = false;
         peer.read_line(ok);
         ASSERT_TRUE(ok);
         const std::string response = peer.read_line(ok, 60'000);
-        EXPECT_NE(response.find(R"x("structuredContent":{"current":"2 Amps(A)")x"), std::string::npos) << response;
+        const std::string expected = huge.response_head + (huge.echoed ? units : "") + huge.response_tail;
+        // Not EXPECT_EQ: a failure would print 100 MB.
+        EXPECT_TRUE(response == expected) << response.substr(0, 300) << " ... " << response.size() << " bytes";
+        const std::size_t message_size = huge.head.size() + units.size() + huge.tail.size();
         const long peak_kib = peer.status_kib("VmHWM");
-        EXPECT_LE(peak_kib * 1024, static_cast<long>(2 * call.size() + 8 * 1024 * 1024)) << fill;
-        std::printf("pad of '%c': %zu bytes, peak %ld KiB\n", fill, call.size(), peak_kib);
+        EXPECT_LE(peak_kib * 1024, static_cast<long>(2 * message_size + 8 * 1024 * 1024));
+        std::printf("%s: %zu bytes, peak %ld KiB\n", huge.what, message_size, peak_kib);
         EXPECT_EQ(peer.finish(), 0);
     }
 }

@@ -68,6 +68,18 @@ std::string ohm_result(const std::string& id) {
                            "\"tool\":\"ohm\",\"voltage\":\"8 Volts(V)\"}");
 }
 
+// A batch of pings with the ids 1 to n, and their pongs joined by commas.
+std::string pings(int n) {
+    std::string batch = "[";
+    for (int id = 1; id <= n; ++id) batch += (id > 1 ? "," : "") + ping(std::to_string(id));
+    return batch + "]";
+}
+std::string pongs(int n) {
+    std::string joined;
+    for (int id = 1; id <= n; ++id) joined += (id > 1 ? "," : "") + pong(std::to_string(id));
+    return joined;
+}
+
 std::string nested(std::size_t depth, const std::string& inside = "") {
     return std::string(depth, '[') + inside + std::string(depth, ']');
 }
@@ -111,6 +123,9 @@ std::vector<Exchange> exchanges() {
          error_line("null", -32700, "Parse error: EOF while parsing a value at line 1 column 42")},
         {"2025-03-26", "[" + ping("1") + "]]",
          error_line("null", -32700, "Parse error: trailing characters at line 1 column 43")},
+        {"2025-03-26", pings(256), "[" + pongs(256) + "]"},
+        {"2025-03-26", pings(257),
+         error_line("null", -32600, "Invalid Request: a batch may hold at most 256 messages")},
         {"2025-03-26", ping("9"), pong("9")},
         {"2024-11-05", batch_of_pings, error_line("null", -32600, kNoBatches)},
         {"2025-06-18", batch_of_pings, error_line("null", -32600, kNoBatches)},
@@ -126,6 +141,8 @@ std::vector<Exchange> exchanges() {
         {"2025-11-25", ping("-0"), pong("-0")},
         {"2025-11-25", ping("1e400"), pong("1e400")},
         {"2025-11-25", ping(R"("\u0041b\"")"), pong(R"("Ab\"")")},
+        {"2025-11-25", request(R"("\u00e9")", R"(n\u00e9\"\n)"),
+         error_line("\"\u00e9\"", -32601, "Method not found: n\u00e9\\\"\\n")},
         {"2025-11-25", request("100000000000000000001", "nope"),
          error_line("100000000000000000001", -32601, "Method not found: nope")},
         {"2025-11-25", R"({"jsonrpc":"1.0","id":1.50})", error_line("1.50", -32600, R"(Invalid Request: jsonrpc must be \"2.0\")")},
