@@ -78,11 +78,12 @@ public:
         const RequestMember& given = member(input);
         return given.kind == RequestMember::Kind::Text ? given.text : tool_catalogue[tool_].inputs[input].text_default;
     }
-    // The first N inputs as numbers.
-    template <std::size_t N>
-    std::array<double, N> numbers() const {
-        std::array<double, N> values;
-        for (std::size_t i = 0; i < N; ++i) values[i] = number(i);
+    // The inputs as numbers, as many as `table`, the tool's own entry in the
+    // tool table, holds: a structured binding of another count does not compile.
+    template <const auto& table>
+    std::array<double, std::size(table)> numbers() const {
+        std::array<double, std::size(table)> values;
+        for (std::size_t i = 0; i < values.size(); ++i) values[i] = number(i);
         return values;
     }
 

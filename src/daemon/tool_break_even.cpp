@@ -5,7 +5,7 @@
 namespace tessivo::daemon {
 
 Results compute_break_even(const Inputs& in) {
-    const auto [fixed, price, variable] = in.numbers<3>();
+    const auto [fixed, price, variable] = in.numbers<catalogue::kBreakEvenInputs>();
     const BreakEven result = break_even(fixed, price, variable);
     return {{result.revenue, result.units}};
 }

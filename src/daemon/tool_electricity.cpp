@@ -5,7 +5,7 @@
 namespace tessivo::daemon {
 
 Results compute_electricity(const Inputs& in) {
-    const auto [watts, hours, days, rate] = in.numbers<4>();
+    const auto [watts, hours, days, rate] = in.numbers<catalogue::kElectricityInputs>();
     const Electricity result = electricity_cost(watts, hours, days, rate);
     return {{result.daily_kwh, result.monthly_cost, result.monthly_kwh, result.yearly_cost}};
 }

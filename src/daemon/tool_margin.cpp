@@ -5,7 +5,7 @@
 namespace tessivo::daemon {
 
 Results compute_margin(const Inputs& in) {
-    const auto [cost, sell] = in.numbers<2>();
+    const auto [cost, sell] = in.numbers<catalogue::kMarginInputs>();
     const Margin result = margin_markup(cost, sell);
     return {{result.margin, result.markup, result.profit}};
 }

@@ -5,7 +5,7 @@
 namespace tessivo::daemon {
 
 Results compute_ohm(const Inputs& in) {
-    const auto [power, current, resistance, voltage] = in.numbers<4>();
+    const auto [power, current, resistance, voltage] = in.numbers<catalogue::kOhmInputs>();
     if (!ohm_signs_ok(power, resistance)) return {.error = "power and resistance must be non-negative"};
     const OhmValues solved = solve_ohm({power, current, resistance, voltage});
     return {{solved.current, solved.power, solved.resistance, solved.voltage}};

@@ -5,7 +5,7 @@
 namespace tessivo::daemon {
 
 Results compute_roi(const Inputs& in) {
-    const auto [investment, revenue] = in.numbers<2>();
+    const auto [investment, revenue] = in.numbers<catalogue::kRoiInputs>();
     const Roi result = return_on_investment(investment, revenue);
     return {{result.profit, result.roi}};
 }
