@@ -8,13 +8,10 @@
 namespace tessivo::json {
 
 ParseResult parse(std::string_view text) {
+    // The reader decodes escapes where they stand.
     std::string copy(text);
-    return parse_in_place(copy);
-}
-
-ParseResult parse_in_place(std::span<char> text, const Selection* keep) {
-    TreeSink sink(keep);
-    if (auto error = read(text, sink)) return *error;
+    TreeSink sink;
+    if (auto error = read(copy, sink)) return *error;
     return sink.take();
 }
 

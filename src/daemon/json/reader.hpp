@@ -1,5 +1,4 @@
 #pragma once
-#include <span>
 #include <string_view>
 #include <variant>
 
@@ -8,16 +7,10 @@
 
 namespace tessivo::json {
 
-struct Selection;
-
 using ParseResult = std::variant<Value, ParseError>;
 
 // Exactly one JSON value, optionally surrounded by JSON white space, as a
 // value tree. Never throws for bad input.
 ParseResult parse(std::string_view text);
-
-// The same, decoding in place (the text changes), and keeping only what
-// `keep` selects (null: everything).
-ParseResult parse_in_place(std::span<char> text, const Selection* keep = nullptr);
 
 }  // namespace tessivo::json
