@@ -1,9 +1,9 @@
 #include "mcp/server.hpp"
 
 #include <csignal>
+#include <span>
 #include <string>
 #include <string_view>
-#include <span>
 #include <unistd.h>
 
 #include "calc/unicode_space.hpp"

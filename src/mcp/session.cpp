@@ -1,5 +1,6 @@
 #include "mcp/session.hpp"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -18,8 +19,11 @@ using Kind = Field::Kind;
 constexpr std::string_view kServerName = "tessivo";
 constexpr std::string_view kServerVersion = "2.1.0";
 
-// More than any one response holds besides what it echoes of its request
-// (the tools/list result, the longest, is under 6 KiB).
+// The most messages a batch may hold: each gets its response, so their
+// number bounds what one line can make the server write beyond its own bytes.
+constexpr std::size_t kMaxBatchMessages = 256;
+// Room for one response besides what it echoes of its request: the tools/list
+// result, the longest, is under 6 KiB; a longer one only grows the buffer.
 constexpr std::size_t kResponseRoom = 8 * 1024;
 // A message longer than this gets its room for responses made at once.
 constexpr std::size_t kLongMessage = 1024 * 1024;

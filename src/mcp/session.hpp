@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,10 +8,6 @@
 #include "mcp/outcome.hpp"
 
 namespace tessivo::mcp {
-
-// The most messages a batch may hold: each gets its response, so their
-// number bounds what one line can make the server write beyond its own bytes.
-inline constexpr std::size_t kMaxBatchMessages = 256;
 
 // One client's connection: the lifecycle state and the method table.
 class Session {

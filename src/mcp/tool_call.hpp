@@ -8,8 +8,8 @@
 
 namespace tessivo::mcp {
 
-// `tools/call`: runs the daemon's handler for the named calculator on the
-// arguments (none means {}), under the negotiated protocol version.
+// `tools/call`: the daemon's reply for the named calculator on the arguments
+// (none means {}), under the negotiated protocol version.
 Outcome call_tool(const MessageFields& message, std::string_view version);
 
 // The tool result for a calculator's reply object.
