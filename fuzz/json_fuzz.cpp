@@ -8,8 +8,8 @@
 #include <string_view>
 #include <variant>
 
-#include "daemon/json/reader.hpp"
-#include "daemon/json/writer.hpp"
+#include "json/reader.hpp"
+#include "json/writer.hpp"
 
 namespace {
 

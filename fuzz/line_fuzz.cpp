@@ -13,7 +13,7 @@
 
 #include "calc/unicode_space.hpp"
 #include "daemon/dispatch.hpp"
-#include "daemon/json/reader.hpp"
+#include "json/reader.hpp"
 #include "daemon/utf8.hpp"
 
 namespace {

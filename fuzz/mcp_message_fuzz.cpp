@@ -14,9 +14,9 @@
 #include <variant>
 
 #include "calc/unicode_space.hpp"
-#include "daemon/json/event_reader.hpp"
-#include "daemon/json/reader.hpp"
-#include "daemon/json/tree_sink.hpp"
+#include "json/event_reader.hpp"
+#include "json/reader.hpp"
+#include "json/tree_sink.hpp"
 #include "daemon/request.hpp"
 #include "daemon/utf8.hpp"
 #include "mcp/message_sink.hpp"

@@ -12,8 +12,8 @@
 #include <variant>
 
 #include "daemon/dispatch.hpp"
-#include "daemon/json/event_reader.hpp"
-#include "daemon/json/reader.hpp"
+#include "json/event_reader.hpp"
+#include "json/reader.hpp"
 #include "daemon/reply.hpp"
 #include "daemon/request.hpp"
 #include "daemon/request_sink.hpp"

@@ -1,7 +1,7 @@
 #include "daemon/dispatch.hpp"
 
 #include "calc/unicode_space.hpp"
-#include "daemon/json/event_reader.hpp"
+#include "json/event_reader.hpp"
 #include "daemon/request_sink.hpp"
 #include "daemon/catalogue.hpp"
 #include "daemon/tools.hpp"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "daemon/json/writer.hpp"
+#include "json/writer.hpp"
 
 namespace tessivo::daemon {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "daemon/json/value.hpp"
+#include "json/value.hpp"
 #include "daemon/key_code.hpp"
 #include "daemon/request_members.hpp"
 #include "daemon/tool.hpp"

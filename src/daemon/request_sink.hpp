@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "daemon/json/number.hpp"
+#include "json/number.hpp"
 #include "daemon/request.hpp"
 
 namespace tessivo::daemon {

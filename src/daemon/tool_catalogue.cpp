@@ -1,6 +1,6 @@
 #include <string>
 
-#include "daemon/json/writer.hpp"
+#include "json/writer.hpp"
 #include "daemon/catalogue.hpp"
 #include "daemon/tools.hpp"
 

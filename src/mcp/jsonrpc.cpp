@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "daemon/json/writer.hpp"
+#include "json/writer.hpp"
 
 namespace tessivo::mcp::jsonrpc {
 

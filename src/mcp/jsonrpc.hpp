@@ -3,7 +3,7 @@
 #include <string_view>
 #include <variant>
 
-#include "daemon/json/value.hpp"
+#include "json/value.hpp"
 #include "mcp/message.hpp"
 
 // The JSON-RPC 2.0 envelope: telling requests, notifications and junk apart,

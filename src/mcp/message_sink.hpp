@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "daemon/json/event_reader.hpp"
-#include "daemon/json/number.hpp"
+#include "json/event_reader.hpp"
+#include "json/number.hpp"
 #include "daemon/request_sink.hpp"
 #include "mcp/message.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <variant>
 
-#include "daemon/json/value.hpp"
+#include "json/value.hpp"
 #include "mcp/jsonrpc.hpp"
 
 namespace tessivo::mcp {

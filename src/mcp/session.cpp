@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "daemon/json/event_reader.hpp"
+#include "json/event_reader.hpp"
 #include "mcp/message_sink.hpp"
 #include "mcp/protocol_version.hpp"
 #include "mcp/tool_call.hpp"

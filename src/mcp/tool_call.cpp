@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "daemon/catalogue.hpp"
-#include "daemon/json/reader.hpp"
-#include "daemon/json/writer.hpp"
+#include "json/reader.hpp"
+#include "json/writer.hpp"
 #include "daemon/tools.hpp"
 #include "mcp/protocol_version.hpp"
 #include "mcp/tool_arguments.hpp"

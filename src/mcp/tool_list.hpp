@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "daemon/tool.hpp"
-#include "daemon/json/value.hpp"
+#include "json/value.hpp"
 
 namespace tessivo::mcp {
 

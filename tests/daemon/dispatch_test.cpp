@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "daemon/catalogue.hpp"
-#include "daemon/json/event_reader.hpp"
-#include "daemon/json/reader.hpp"
+#include "json/event_reader.hpp"
+#include "json/reader.hpp"
 #include "daemon/request_sink.hpp"
-#include "daemon/json/writer.hpp"
+#include "json/writer.hpp"
 #include "daemon/tools.hpp"
 
 namespace {

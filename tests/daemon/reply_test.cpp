@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "daemon/json/value.hpp"
-#include "daemon/json/writer.hpp"
+#include "json/value.hpp"
+#include "json/writer.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <variant>
 
-#include "daemon/json/event_reader.hpp"
-#include "daemon/json/reader.hpp"
+#include "json/event_reader.hpp"
+#include "json/reader.hpp"
 #include "daemon/request.hpp"
 
 namespace {

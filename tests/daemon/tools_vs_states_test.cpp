@@ -16,7 +16,7 @@
 #include "calc/ohm.hpp"
 #include "calc/roi.hpp"
 #include "calc/token_cost.hpp"
-#include "daemon/json/reader.hpp"
+#include "json/reader.hpp"
 
 namespace {
 

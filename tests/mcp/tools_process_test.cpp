@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "daemon/json/reader.hpp"
-#include "daemon/json/value.hpp"
-#include "daemon/json/writer.hpp"
+#include "json/reader.hpp"
+#include "json/value.hpp"
+#include "json/writer.hpp"
 
 namespace {
 

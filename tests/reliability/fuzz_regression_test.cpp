@@ -1,12 +1,12 @@
 // Inputs the fuzz targets once failed on, kept so the faults stay fixed.
-#include "daemon/json/reader.hpp"
+#include "json/reader.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 
-#include "daemon/json/writer.hpp"
+#include "json/writer.hpp"
 
 namespace {
 

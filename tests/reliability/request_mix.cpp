@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "daemon/json/reader.hpp"
+#include "json/reader.hpp"
 
 namespace tessivo::reliability {
 

@@ -1,4 +1,4 @@
-#include "daemon/json/writer.hpp"
+#include "json/writer.hpp"
 
 #include <gtest/gtest.h>
 

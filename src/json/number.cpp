@@ -1,4 +1,4 @@
-#include "daemon/json/number.hpp"
+#include "json/number.hpp"
 
 #include <charconv>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "daemon/json/event_reader.hpp"
+#include "json/event_reader.hpp"
 
 #include <gtest/gtest.h>
 

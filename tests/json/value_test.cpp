@@ -1,4 +1,4 @@
-#include "daemon/json/value.hpp"
+#include "json/value.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "daemon/json/tree_sink.hpp"
+#include "json/tree_sink.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "daemon/json/reader.hpp"
+#include "json/reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "daemon/json/writer.hpp"
+#include "json/writer.hpp"
 
 namespace tessivo::json {
 namespace {

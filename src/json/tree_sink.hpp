@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "daemon/json/number.hpp"
-#include "daemon/json/value.hpp"
+#include "json/number.hpp"
+#include "json/value.hpp"
 
 namespace tessivo::json {
 

@@ -1,11 +1,11 @@
-#include "daemon/json/tree_sink.hpp"
+#include "json/tree_sink.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "daemon/json/reader.hpp"
-#include "daemon/json/writer.hpp"
+#include "json/reader.hpp"
+#include "json/writer.hpp"
 
 namespace tessivo::json {
 namespace {

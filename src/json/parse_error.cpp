@@ -1,4 +1,4 @@
-#include "daemon/json/parse_error.hpp"
+#include "json/parse_error.hpp"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "daemon/json/reader.hpp"
+#include "json/reader.hpp"
 
 #include <string>
 
-#include "daemon/json/event_reader.hpp"
-#include "daemon/json/tree_sink.hpp"
+#include "json/event_reader.hpp"
+#include "json/tree_sink.hpp"
 
 namespace tessivo::json {
 

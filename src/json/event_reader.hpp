@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "daemon/json/number.hpp"
-#include "daemon/json/parse_error.hpp"
-#include "daemon/json/plain_bytes.hpp"
-#include "daemon/json/white_space.hpp"
+#include "json/number.hpp"
+#include "json/parse_error.hpp"
+#include "json/plain_bytes.hpp"
+#include "json/white_space.hpp"
 
 // The one JSON grammar of the program. It reads a text from start to end and
 // reports what it finds to a sink, the way Boost.JSON's basic_parser drives a

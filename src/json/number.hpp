@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "daemon/json/parse_error.hpp"
+#include "json/parse_error.hpp"
 
 namespace tessivo::json {
 

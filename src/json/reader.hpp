@@ -2,8 +2,8 @@
 #include <string_view>
 #include <variant>
 
-#include "daemon/json/parse_error.hpp"
-#include "daemon/json/value.hpp"
+#include "json/parse_error.hpp"
+#include "json/value.hpp"
 
 namespace tessivo::json {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "daemon/json/value.hpp"
+#include "json/value.hpp"
 
 namespace tessivo::json {
 
