@@ -6,8 +6,11 @@
 //     request;
 //   daemon_bench roundtrip KIND [--count N] -- COMMAND... [--versus COMMAND...]
 //     sends one request and waits for its line, N times; prints p50 and p99.
-//     We run on one CPU and the programs on another, the last two we may use.
-// KIND is "ohm" (varied requests) or "list". With --versus the two programs
+//     We run on one CPU and the programs on another, the last two we may use;
+//   daemon_bench lines KIND [--count N]
+//     writes the N request lines of a stream to standard output, for other
+//     tools to feed a program with.
+// KIND is "ohm" (varied requests), "mix" (the six calculators in turn) or "list". With --versus the two programs
 // take turns, run by run for streams and request by request for round trips,
 // so a machine busy with other work disturbs both alike.
 #include <algorithm>
@@ -252,8 +255,9 @@ int run_round_trips(const Options& options) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: daemon_bench stream|roundtrip ohm|list [--count N] [--runs R] -- COMMAND [ARGS...] "
-                 "[--versus COMMAND [ARGS...]]\n");
+                 "usage: daemon_bench stream|roundtrip ohm|mix|list [--count N] [--runs R] -- COMMAND [ARGS...] "
+                 "[--versus COMMAND [ARGS...]]\n"
+                 "       daemon_bench lines ohm|mix|list [--count N]\n");
     return 2;
 }
 
@@ -284,8 +288,11 @@ int run_bench(int argc, char** argv) {
     for (const Command& command : options.commands) {
         if (command.empty()) return usage();
     }
-    if (options.commands.empty() || options.runs < 1) return usage();
     try {
+        if (options.measure == "lines" && options.commands.empty()) {
+            return write_all(STDOUT_FILENO, make_requests(options.kind, options.count)) ? 0 : 1;
+        }
+        if (options.commands.empty() || options.runs < 1) return usage();
         if (options.measure == "stream") {
             if (options.count == 0) options.count = 1'000'000;
             return run_stream(options);

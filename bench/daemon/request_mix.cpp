@@ -1,5 +1,6 @@
 #include "request_mix.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <random>
@@ -39,6 +40,23 @@ std::string some_number(std::mt19937_64& rng) {
     return std::string(buffer, end);
 }
 
+// The members as one request line, `tool` at a random place among them.
+void append_request(std::mt19937_64& rng, std::string_view tool, std::vector<Member> members, std::string& out) {
+    std::string name = "\"";
+    name.append(tool).push_back('"');
+    members.emplace(members.begin() + static_cast<std::ptrdiff_t>(rng() % (members.size() + 1)), "tool",
+                    std::move(name));
+    out += '{';
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i != 0) out += ',';
+        out += '"';
+        out += members[i].first;
+        out += "\":";
+        out += members[i].second;
+    }
+    out += "}\n";
+}
+
 void append_ohm_request(std::mt19937_64& rng, std::string& out) {
     static constexpr std::array<std::string_view, 4> kQuantities = {"power", "current", "resistance", "voltage"};
     std::vector<Member> members;
@@ -62,17 +80,60 @@ void append_ohm_request(std::mt19937_64& rng, std::string& out) {
         default:
             break;
     }
-    members.emplace(members.begin() + static_cast<std::ptrdiff_t>(rng() % (members.size() + 1)), "tool", "\"ohm\"");
+    append_request(rng, "ohm", std::move(members), out);
+}
 
-    out += '{';
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (i != 0) out += ',';
-        out += '"';
-        out += members[i].first;
-        out += "\":";
-        out += members[i].second;
+// All of `names` with a number each, in a random order.
+std::vector<Member> numbers_for(std::mt19937_64& rng, std::vector<std::string_view> names) {
+    std::shuffle(names.begin(), names.end(), rng);
+    std::vector<Member> members;
+    for (std::string_view name : names) members.emplace_back(name, some_number(rng));
+    return members;
+}
+
+// A model name as a peer writes it: the table's spelling, lower case, or now
+// and then one the table does not hold.
+std::string some_model(std::mt19937_64& rng) {
+    static constexpr std::array<std::string_view, 6> kNames = {"GPT-4o",        "GPT-4",          "GPT-3.5 Turbo",
+                                                               "Claude 3.5 Sonnet", "Claude 3 Opus", "Claude 3 Haiku"};
+    std::string name(kNames[rng() % kNames.size()]);
+    switch (rng() % 8) {
+        case 0: name = "gemini"; break;
+        case 1:
+        case 2:
+        case 3:
+            for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            break;
+        default: break;
     }
-    out += "}\n";
+    name.insert(name.begin(), '"');
+    name.push_back('"');
+    return name;
+}
+
+// One request of each calculator in turn, with varied inputs.
+void append_mixed_request(std::mt19937_64& rng, std::size_t index, std::string& out) {
+    switch (index % 6) {
+        case 0: append_ohm_request(rng, out); break;
+        case 1: append_request(rng, "margin", numbers_for(rng, {"cost", "sell"}), out); break;
+        case 2: append_request(rng, "roi", numbers_for(rng, {"investment", "revenue"}), out); break;
+        case 3: {
+            std::vector<Member> members;
+            members.emplace_back("model", some_model(rng));
+            members.emplace_back("input_tokens", std::to_string(rng() % 5'000'000));
+            members.emplace_back("output_tokens", std::to_string(rng() % 2'000'000));
+            std::shuffle(members.begin(), members.end(), rng);
+            append_request(rng, "token_cost", std::move(members), out);
+            break;
+        }
+        case 4: {
+            std::vector<std::string_view> names = {"watts", "hours", "rate"};
+            if (rng() % 2 == 0) names.push_back("days");  // else the default, 30
+            append_request(rng, "electricity", numbers_for(rng, names), out);
+            break;
+        }
+        default: append_request(rng, "break_even", numbers_for(rng, {"fixed", "price", "variable"}), out); break;
+    }
 }
 
 }  // namespace
@@ -87,6 +148,10 @@ std::string make_requests(std::string_view kind, std::size_t count) {
         std::mt19937_64 rng(20240611);
         out.reserve(64 * count);
         for (std::size_t i = 0; i < count; ++i) append_ohm_request(rng, out);
+    } else if (kind == "mix") {
+        std::mt19937_64 rng(20240612);
+        out.reserve(80 * count);
+        for (std::size_t i = 0; i < count; ++i) append_mixed_request(rng, i, out);
     } else {
         throw std::invalid_argument("unknown request kind: " + std::string(kind));
     }
