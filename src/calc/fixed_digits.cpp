@@ -1,5 +1,6 @@
 #include "calc/fixed_digits.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -21,32 +22,72 @@ constexpr std::array<std::uint64_t, 20> kPow10 = [] {
     return powers;
 }();
 
-// "00" to "99", two characters each.
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-// Writes exactly `width` digits of x (x < 10^width) ending at `end`, two at a
-// time: 2% of an ohm request's instructions, against one at a time.
-void write_digits_backwards(char* end, std::uint64_t x, int width) {
-    for (; width >= 2; width -= 2) {
-        end -= 2;
-        std::memcpy(end, &kDigitPairs[2 * (x % 100)], 2);
-        x /= 100;
-    }
-    if (width == 1) end[-1] = static_cast<char>('0' + x);
+// The eight decimal digits of x < 10^8 as byte values 0 to 9, the first
+// digit in the lowest byte (first in memory), all lanes at once: x splits
+// into halves of four digits, each half into pairs, each pair into digits,
+// with multiplications that divide exactly within their lanes (x * 10486 >> 20
+// is x / 100 below 10^4, x * 103 >> 10 is x / 10 below 100).
+std::uint64_t eight_digits(std::uint64_t x) {
+    const std::uint64_t fours = x / 10000 | (x % 10000) << 32;
+    const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007F;
+    const std::uint64_t pairs = hundreds | (fours - 100 * hundreds) << 16;
+    const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
+    return tens | (pairs - 10 * tens) << 8;
 }
+
+constexpr std::uint64_t kAsciiZeros = 0x3030303030303030;
 
 // Decimal digits of x, at least one.
 int digit_count(std::uint64_t x) {
     x |= 1;  // same count, and 0 counts as one digit
     const int guess = (std::bit_width(x) * 1233) >> 12;  // about bits * log10(2)
     return guess + (x >= kPow10[guess] ? 1 : 0);
+}
+
+void store_word(char* out, std::uint64_t word) { std::memcpy(out, &word, 8); }
+
+// Writes q / 10^Decimals with its Decimals-digit fraction after a point and
+// at least one digit before it, and returns the end; with Trim, the
+// fraction's trailing zeros go, and the point with them when all do. The
+// digits are made eight at a time and stored a word at a time, shifted past
+// their leading zeros, so up to eight bytes after the end are written too:
+// the caller's room (kMaxFormatted) allows it.
+template <int Decimals, bool Trim>
+char* write_fixed_point(char* out, std::uint64_t q) {
+    static_assert(0 < Decimals && Decimals < 8, "the fraction lies in the last eight digits");
+    bool all_digits = false;  // zeros at the front of the next words count, after digits before them
+    if (q >= kPow10[16]) {
+        std::uint64_t lead = q / kPow10[16];  // at most 1844
+        q %= kPow10[16];
+        const int lead_digits = digit_count(lead);
+        for (int i = lead_digits - 1; i >= 0; --i, lead /= 10) out[i] = static_cast<char>('0' + lead % 10);
+        out += lead_digits;
+        all_digits = true;
+    }
+    std::uint64_t low = q;
+    if (all_digits || q >= kPow10[8]) {
+        const std::uint64_t high = eight_digits(q / kPow10[8]);
+        low = q % kPow10[8];
+        const int skipped = all_digits ? 0 : std::countr_zero(high) / 8;  // high holds a digit that is not 0
+        store_word(out, (high | kAsciiZeros) >> (8 * skipped));
+        out += 8 - skipped;
+        all_digits = true;
+    }
+    const std::uint64_t digits = eight_digits(low);
+    const std::uint64_t text = digits | kAsciiZeros;
+    constexpr int kWhole = 8 - Decimals;  // digits of the last word before the point
+    const int skipped = all_digits ? 0 : std::min(std::countr_zero(digits) / 8, kWhole - 1);
+    store_word(out, text >> (8 * skipped));
+    char* const point = out + kWhole - skipped;
+    *point = '.';
+    store_word(point + 1, text >> (8 * kWhole));
+    if constexpr (!Trim) {
+        return point + 1 + Decimals;
+    } else {
+        // The last digits are the word's top bytes: its zero bytes there count the trailing zeros.
+        const int zeros = std::countl_zero(digits) / 8;
+        return zeros >= Decimals ? point : point + 1 + Decimals - zeros;
+    }
 }
 
 // value * 10^Decimals rounded to the nearest integer, ties to even; false when
@@ -106,16 +147,9 @@ char* write_cents_small(char* out, double value) {
     if (((bits >> 52) & 0x7FF) == 0x7FF) return nullptr;  // inf and NaN
     std::uint64_t q;
     if (!scaled_by_multiplying<2>(value, q) && !scaled_integer<2>(bits, q)) return nullptr;
-
-    if ((bits >> 63) != 0) *out++ = '-';
-    const std::uint64_t whole = q / 100;
-    const std::uint64_t cents = q % 100;
-    const int whole_digits = digit_count(whole);
-    char* const point = out + whole_digits;
-    write_digits_backwards(point, whole, whole_digits);
-    *point = '.';
-    write_digits_backwards(point + 3, cents, 2);
-    return point + 3;
+    *out = '-';
+    out += bits >> 63;
+    return write_fixed_point<2, false>(out, q);
 }
 
 char* write_trimmed_small(char* out, double value) {
@@ -127,18 +161,9 @@ char* write_trimmed_small(char* out, double value) {
         *out = '0';
         return out + 1;
     }
-
-    if ((bits >> 63) != 0) *out++ = '-';
-    const std::uint64_t whole = q / kPow10[5];
-    const std::uint64_t fraction = q % kPow10[5];
-    const int whole_digits = digit_count(whole);
-    char* const point = out + whole_digits;
-    write_digits_backwards(point, whole, whole_digits);
-    *point = '.';
-    write_digits_backwards(point + 6, fraction, 5);
-    const int zeros = (fraction % 10 == 0) + (fraction % 100 == 0) + (fraction % 1000 == 0) + (fraction % 10000 == 0);
-    return fraction == 0 ? point : point + 6 - zeros;
+    *out = '-';
+    out += bits >> 63;
+    return write_fixed_point<5, true>(out, q);
 }
-
 
 }  // namespace tessivo
