@@ -7,17 +7,21 @@ namespace tessivo::json {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
-// Past the run of digits from `p`, adding them to `digits` while `room`, the
-// count of digits that still fit below 10^19, lasts.
-const char* accumulate_digits(const char* p, const char* end, std::uint64_t& digits, int& room) {
-    for (; p != end && is_digit(*p); ++p) {
-        if (room > 0) {
-            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-            --room;
-        }
+// Past the run of digits from `p`, with their value added behind `digits`.
+// `digits` is exact while the literal has at most 19 digits; beyond, only
+// the count matters, so nothing is checked per digit but the digit itself:
+// 3% of an ohm request's instructions. Eight digits at a time cost more, as
+// most runs are short.
+const char* accumulate_digits(const char* p, const char* end, std::uint64_t& digits) {
+    std::uint64_t value = digits;
+    for (; p != end; ++p) {
+        const auto digit = static_cast<unsigned char>(*p - '0');
+        if (digit > 9) break;
+        value = value * 10 + digit;
     }
+    digits = value;
     return p;
 }
 
@@ -50,9 +54,9 @@ bool read_long_integer(const char* digits, const char* digits_end, Number& out) 
     return store_integer(false, magnitude, out);
 }
 
-// The usual short decimal without the general conversion: with at most 15
-// digits the digits are an exact double, and so is a power of ten up to 1e22,
-// so one multiplication or division rounds correctly, as from_chars does.
+// The usual short decimal without the general conversion: digits up to 2^53
+// are an exact double, and so is a power of ten up to 1e22, so one
+// multiplication or division rounds correctly, as from_chars does.
 // False leaves the literal to from_chars. Saves an ohm request 6% of its
 // instructions and 18% of its mispredictions.
 bool read_short_decimal(bool negative, std::uint64_t digits, std::ptrdiff_t digit_count, std::ptrdiff_t fraction_count,
@@ -60,7 +64,7 @@ bool read_short_decimal(bool negative, std::uint64_t digits, std::ptrdiff_t digi
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (digit_count > 15) return false;
+    if (digit_count > 19 || digits > (std::uint64_t{1} << 53)) return false;
     const std::int64_t scale = exponent - fraction_count;
     if (scale < -22 || scale > 22) return false;
     double value = static_cast<double>(digits);
@@ -102,15 +106,14 @@ const char* read_number(const char* p, const char* end, Number& out, ErrorAt& er
     if (negative) ++p;
     if (p == end) return fail(error, ParseErrorCode::InvalidNumber, nullptr);
     const char* const int_begin = p;
-    // The first 19 digits, integer and fraction together, as one integer:
-    // below 10^19, so it cannot overflow; longer literals use only the count.
+    // The digits, integer and fraction together, as one integer: below
+    // 10^19 while there are at most 19, and not used when there are more.
     std::uint64_t digits = 0;
-    int room = 19;
     if (*p == '0') {
         ++p;
         if (p != end && is_digit(*p)) return fail(error, ParseErrorCode::InvalidNumber, p);
     } else if (is_digit(*p)) {
-        p = accumulate_digits(p, end, digits, room);
+        p = accumulate_digits(p, end, digits);
     } else {
         return fail(error, ParseErrorCode::InvalidNumber, p);
     }
@@ -123,7 +126,7 @@ const char* read_number(const char* p, const char* end, Number& out, ErrorAt& er
         if (p == end) return fail(error, ParseErrorCode::InvalidNumber, nullptr);
         if (!is_digit(*p)) return fail(error, ParseErrorCode::InvalidNumber, p);
         frac_begin = p;
-        p = accumulate_digits(p, end, digits, room);
+        p = accumulate_digits(p, end, digits);
         frac_end = p;
     }
     const std::ptrdiff_t digit_count = (int_end - int_begin) + (frac_end - frac_begin);

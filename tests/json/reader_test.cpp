@@ -288,10 +288,10 @@ TEST(Reader, KeepsTheKindOfEachNumber) {
     EXPECT_EQ(outcome("0." + std::string(400, '0') + "1"), "ok 0.0");
 }
 
-// Decimals on both sides of the short-decimal path (15 digits, powers of ten up
-// to 1e22) and of the digit runs read a word at a time (8, 16, 19 digits) read
-// as the correctly rounded double, the same as from_chars, whether the text
-// ends after the number or more digits follow a comma.
+// Decimals on both sides of the short-decimal path (digits up to 2^53, at
+// most 19 of them, powers of ten up to 1e22) read as the correctly rounded
+// double, the same as from_chars, whether the text ends after the number or
+// more digits follow a comma.
 TEST(Reader, DecimalsReadAsTheNearestDouble) {
     std::mt19937_64 rng(7);
     for (int i = 0; i < 40000; ++i) {
