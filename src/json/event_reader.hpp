@@ -83,217 +83,191 @@ private:
     }
 };
 
-// One pass over the text without recursion: each step either reads a value
-// or closes what the value ended.
+// One pass over the text without recursion: each turn of the loop reads a
+// value, then closes what the value ended. The reading position lives in a
+// local variable, never in the object, so it stays in a register across the
+// sink's calls and the stores they make (against a member: N% of an ohm
+// request's instructions).
 template <typename Sink>
 class EventReader {
 public:
     EventReader(std::span<char> text, Sink& sink, const ReadOptions& options)
-        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), sink_(sink), options_(options) {}
+        : begin_(text.data()), end_(text.data() + text.size()), sink_(sink), options_(options) {}
 
     std::optional<ParseError> read() {
-        skip_white_space();
-        Step step = Step::ValueFollows;
-        while (step == Step::ValueFollows) {
-            step = begin_value();
-            while (step == Step::ValueEnded) step = after_value();
+        char* p = skip_white_space(begin_);
+        bool in_object = false;  // the innermost open container is an object
+        for (;;) {
+            // A value starts here.
+            if (p == end_) return fail_at_end(ParseErrorCode::EofWhileParsingValue);
+            switch (*p) {
+                case '{':
+                case '[': {
+                    const bool object = *p == '{';
+                    // Checked before the container opens, so hostile nesting costs one bit a level.
+                    if (open_.depth() + 1 >= options_.max_nesting) {
+                        return fail_at(p, ParseErrorCode::RecursionLimitExceeded);
+                    }
+                    open_.push(object);
+                    in_object = object;
+                    ++p;
+                    if (object) {
+                        sink_.begin_object();
+                    } else {
+                        sink_.begin_array();
+                    }
+                    p = skip_white_space(p);
+                    if (p == end_) {
+                        return fail_at_end(object ? ParseErrorCode::EofWhileParsingObject
+                                                  : ParseErrorCode::EofWhileParsingList);
+                    }
+                    if (*p == (object ? '}' : ']')) break;  // closed below
+                    if (object && !(p = read_member_key(p))) return error_;
+                    continue;
+                }
+                case '"': {
+                    std::string_view text;
+                    if (!(p = read_string(p + 1, text))) return error_;
+                    sink_.string(text);
+                    break;
+                }
+                case 't':
+                    if (!(p = read_literal(p, "true"))) return error_;
+                    sink_.boolean(true);
+                    break;
+                case 'f':
+                    if (!(p = read_literal(p, "false"))) return error_;
+                    sink_.boolean(false);
+                    break;
+                case 'n':
+                    if (!(p = read_literal(p, "null"))) return error_;
+                    sink_.null();
+                    break;
+                default:
+                    if (*p != '-' && !(*p >= '0' && *p <= '9')) return fail_at(p, ParseErrorCode::ExpectedSomeValue);
+                    if (!(p = read_number(p))) return error_;
+                    break;
+            }
+
+            // A value ended: close the arrays and objects it ends, then move
+            // on to the next member or element.
+            for (;;) {
+                p = skip_white_space(p);
+                if (open_.depth() == 0) {
+                    if (p == end_) return std::nullopt;
+                    return fail_at(p, ParseErrorCode::TrailingCharacters);
+                }
+                if (p == end_) {
+                    return fail_at_end(in_object ? ParseErrorCode::EofWhileParsingObject
+                                                 : ParseErrorCode::EofWhileParsingList);
+                }
+                if (*p == (in_object ? '}' : ']')) {
+                    ++p;
+                    open_.pop();
+                    if (in_object) {
+                        sink_.end_object();
+                    } else {
+                        sink_.end_array();
+                    }
+                    in_object = open_.depth() != 0 && open_.innermost_is_object();
+                    continue;
+                }
+                if (*p != ',') {
+                    return fail_at(p, in_object ? ParseErrorCode::ExpectedObjectCommaOrEnd
+                                                : ParseErrorCode::ExpectedListCommaOrEnd);
+                }
+                p = skip_white_space(p + 1);
+                if (in_object) {
+                    if (p == end_) return fail_at_end(ParseErrorCode::EofWhileParsingObject);
+                    if (*p == '}') return fail_at(p, ParseErrorCode::TrailingComma);
+                    if (!(p = read_member_key(p))) return error_;
+                } else if (p != end_ && *p == ']') {
+                    return fail_at(p, ParseErrorCode::TrailingComma);
+                }
+                break;
+            }
         }
-        if (step == Step::Failed) return error_;
-        return std::nullopt;
     }
 
 private:
-    enum class Step { ValueFollows, ValueEnded, DocumentEnded, Failed };
-
     char* const begin_;
-    char* p_;
     char* const end_;
     Sink& sink_;
     const ReadOptions& options_;
     OpenContainers open_;
     ParseError error_{ParseErrorCode::EofWhileParsingValue, 0};
 
-    bool at_end() const { return p_ == end_; }
-    void skip_white_space() { p_ = begin_ + (json::skip_white_space(p_, end_) - begin_); }
+    char* skip_white_space(char* p) const { return p + (json::skip_white_space(p, end_) - p); }
 
-    Step fail_at(const char* where, ParseErrorCode code) {
+    // Each sets the error and returns it, or null for the helpers below.
+    ParseError fail_at(const char* where, ParseErrorCode code) {
         error_ = ParseError{code, static_cast<std::size_t>(where - begin_) + 1};
-        return Step::Failed;
+        return error_;
     }
-    Step fail_here(ParseErrorCode code) { return fail_at(p_, code); }
-    Step fail_at_end(ParseErrorCode code) {
+    ParseError fail_at_end(ParseErrorCode code) {
         error_ = ParseError{code, static_cast<std::size_t>(end_ - begin_)};
-        return Step::Failed;
+        return error_;
     }
-    Step fail(const ErrorAt& error) {
-        return error.where == nullptr ? fail_at_end(error.code) : fail_at(error.where, error.code);
-    }
-
-    // At the first byte of a value, white space skipped. Inlined into read(),
-    // which saves an ohm request 5% of its instructions.
-    [[gnu::always_inline]] Step begin_value() {
-        if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingValue);
-        switch (*p_) {
-            case '{': return open_object();
-            case '[': return open_array();
-            case '"': {
-                ++p_;
-                std::string_view text;
-                if (!read_string(text)) return Step::Failed;
-                sink_.string(text);
-                return Step::ValueEnded;
-            }
-            case 't':
-                if (!read_literal("true")) return Step::Failed;
-                sink_.boolean(true);
-                return Step::ValueEnded;
-            case 'f':
-                if (!read_literal("false")) return Step::Failed;
-                sink_.boolean(false);
-                return Step::ValueEnded;
-            case 'n':
-                if (!read_literal("null")) return Step::Failed;
-                sink_.null();
-                return Step::ValueEnded;
-            default:
-                if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return read_number();
-                return fail_here(ParseErrorCode::ExpectedSomeValue);
+    std::nullptr_t fail(const ErrorAt& error) {
+        if (error.where == nullptr) {
+            fail_at_end(error.code);
+        } else {
+            fail_at(error.where, error.code);
         }
+        return nullptr;
     }
+    std::nullptr_t fail(const char* where, ParseErrorCode code) { return fail(ErrorAt{code, where}); }
 
-    // After a value: closes the arrays and objects it ends, one per step, or
-    // moves on to the next member or element.
-    Step after_value() {
-        skip_white_space();
-        if (open_.depth() == 0) return at_end() ? Step::DocumentEnded : fail_here(ParseErrorCode::TrailingCharacters);
-        if (open_.innermost_is_object()) {
-            if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingObject);
-            if (*p_ == '}') return close_object();
-            if (*p_ != ',') return fail_here(ParseErrorCode::ExpectedObjectCommaOrEnd);
-            ++p_;
-            skip_white_space();
-            if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingObject);
-            if (*p_ == '}') return fail_here(ParseErrorCode::TrailingComma);
-            return read_member_key();
-        }
-        if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingList);
-        if (*p_ == ']') return close_array();
-        if (*p_ != ',') return fail_here(ParseErrorCode::ExpectedListCommaOrEnd);
-        ++p_;
-        skip_white_space();
-        if (!at_end() && *p_ == ']') return fail_here(ParseErrorCode::TrailingComma);
-        return Step::ValueFollows;
-    }
-
-    // Checked before the container opens, so hostile nesting costs one bit a level.
-    bool enter(bool object) {
-        if (open_.depth() + 1 >= options_.max_nesting) {
-            fail_here(ParseErrorCode::RecursionLimitExceeded);
-            return false;
-        }
-        open_.push(object);
-        ++p_;
-        return true;
-    }
-
-    Step open_object() {
-        if (!enter(true)) return Step::Failed;
-        sink_.begin_object();
-        skip_white_space();
-        if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingObject);
-        if (*p_ == '}') return close_object();
-        return read_member_key();
-    }
-
-    Step close_object() {
-        ++p_;
-        open_.pop();
-        sink_.end_object();
-        return Step::ValueEnded;
-    }
-
-    Step open_array() {
-        if (!enter(false)) return Step::Failed;
-        sink_.begin_array();
-        skip_white_space();
-        if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingList);
-        if (*p_ == ']') return close_array();
-        return Step::ValueFollows;
-    }
-
-    Step close_array() {
-        ++p_;
-        open_.pop();
-        sink_.end_array();
-        return Step::ValueEnded;
-    }
-
-    // At a member's key, not at the end; leaves p_ at its value.
-    Step read_member_key() {
-        if (*p_ != '"') return fail_here(ParseErrorCode::KeyMustBeAString);
-        ++p_;
+    // At a member's key, not at the end; returns where its value starts.
+    char* read_member_key(char* p) {
+        if (*p != '"') return fail(p, ParseErrorCode::KeyMustBeAString);
         std::string_view key;
-        if (!read_string(key)) return Step::Failed;
+        if (!(p = read_string(p + 1, key))) return nullptr;
         sink_.key(key);
-        skip_white_space();
-        if (at_end()) return fail_at_end(ParseErrorCode::EofWhileParsingObject);
-        if (*p_ != ':') return fail_here(ParseErrorCode::ExpectedColon);
-        ++p_;
-        skip_white_space();
-        return Step::ValueFollows;
+        p = skip_white_space(p);
+        if (p == end_) return fail(nullptr, ParseErrorCode::EofWhileParsingObject);
+        if (*p != ':') return fail(p, ParseErrorCode::ExpectedColon);
+        return skip_white_space(p + 1);
     }
 
-    // After the opening quote; leaves p_ past the closing quote. The usual
-    // string has no escape and is a view of the text as it is.
-    bool read_string(std::string_view& out) {
-        char* const start = p_;
-        p_ = start + (skip_plain(start, end_) - start);
-        if (!at_end() && *p_ == '"') {
-            out = std::string_view(start, static_cast<std::size_t>(p_ - start));
-            ++p_;
-            return true;
+    // After the opening quote; returns the position past the closing quote.
+    // The usual string has no escape and is a view of the text as it is.
+    char* read_string(char* start, std::string_view& out) {
+        char* p = start + (skip_plain(start, end_) - start);
+        if (p != end_ && *p == '"') {
+            out = std::string_view(start, static_cast<std::size_t>(p - start));
+            return p + 1;
         }
         char* decoded_end;
         ErrorAt error;
-        char* after = decode_string_rest(p_, p_, end_, decoded_end, error);
-        if (after == nullptr) {
-            fail(error);
-            return false;
-        }
+        char* after = decode_string_rest(p, p, end_, decoded_end, error);
+        if (after == nullptr) return fail(error);
         out = std::string_view(start, static_cast<std::size_t>(decoded_end - start));
-        p_ = after;
-        return true;
+        return after;
     }
 
     // At the first letter of the word, which already matched.
-    bool read_literal(std::string_view word) {
+    char* read_literal(char* p, std::string_view word) {
         for (char expected : word) {
-            if (at_end()) {
-                fail_at_end(ParseErrorCode::EofWhileParsingValue);
-                return false;
-            }
-            if (*p_ != expected) {
-                fail_here(ParseErrorCode::ExpectedSomeIdent);
-                return false;
-            }
-            ++p_;
+            if (p == end_) return fail(nullptr, ParseErrorCode::EofWhileParsingValue);
+            if (*p != expected) return fail(p, ParseErrorCode::ExpectedSomeIdent);
+            ++p;
         }
-        return true;
+        return p;
     }
 
-    Step read_number() {
-        char* const start = p_;
+    char* read_number(char* start) {
         Number number;
         ErrorAt error;
         const char* after = json::read_number(start, end_, number, error);
         if (after == nullptr) return fail(error);
         // Only a literal beyond the range of a double reads as infinite.
         if (options_.refuse_out_of_range && number.kind == Number::Kind::Double && std::isinf(number.double_value)) {
-            return fail_at(start, ParseErrorCode::NumberOutOfRange);
+            return fail(start, ParseErrorCode::NumberOutOfRange);
         }
-        p_ = start + (after - start);
-        sink_.number(number, std::string_view(start, static_cast<std::size_t>(p_ - start)));
-        return Step::ValueEnded;
+        char* const p = start + (after - start);
+        sink_.number(number, std::string_view(start, static_cast<std::size_t>(p - start)));
+        return p;
     }
 };
 
