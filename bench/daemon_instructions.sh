@@ -49,6 +49,7 @@ functions() {
             sub(/^ *[0-9,]+ \( *[0-9.]+%\) +/, "", name)
             sub(/^[^:]*:/, "", name)            # the source file
             sub(/ \[[^]]*\]$/, "", name)        # the binary
+            sub(/ \[clone [^]]*\]$/, "", name)  # a copy the optimiser made
             if (name ~ /\)( const)?$/) {        # the parameter list
                 depth = 0
                 for (i = length(name); i > 0; --i) {
