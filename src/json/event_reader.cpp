@@ -56,7 +56,7 @@ public:
             ++p_;
             if (!escape(error)) return nullptr;
             char* const run = p_;
-            p_ = run + (skip_plain(run, end_) - run);
+            p_ = run + (skip_plain(w_, run, end_) - run);  // from w_ on, all is text
             std::memmove(w_, run, static_cast<std::size_t>(p_ - run));
             w_ += p_ - run;
         }

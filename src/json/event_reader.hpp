@@ -86,8 +86,7 @@ private:
 // One pass over the text without recursion: each turn of the loop reads a
 // value, then closes what the value ended. The reading position lives in a
 // local variable, never in the object, so it stays in a register across the
-// sink's calls and the stores they make (against a member: N% of an ohm
-// request's instructions).
+// sink's calls and the stores they make.
 template <typename Sink>
 class EventReader {
 public:
@@ -219,7 +218,7 @@ private:
     std::nullptr_t fail(const char* where, ParseErrorCode code) { return fail(ErrorAt{code, where}); }
 
     // At a member's key, not at the end; returns where its value starts.
-    char* read_member_key(char* p) {
+    [[gnu::always_inline]] char* read_member_key(char* p) {
         if (*p != '"') return fail(p, ParseErrorCode::KeyMustBeAString);
         std::string_view key;
         if (!(p = read_string(p + 1, key))) return nullptr;
@@ -232,8 +231,8 @@ private:
 
     // After the opening quote; returns the position past the closing quote.
     // The usual string has no escape and is a view of the text as it is.
-    char* read_string(char* start, std::string_view& out) {
-        char* p = start + (skip_plain(start, end_) - start);
+    [[gnu::always_inline]] char* read_string(char* start, std::string_view& out) {
+        char* p = start + (skip_plain(begin_, start, end_) - start);
         if (p != end_ && *p == '"') {
             out = std::string_view(start, static_cast<std::size_t>(p - start));
             return p + 1;
