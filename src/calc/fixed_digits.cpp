@@ -46,36 +46,19 @@ int digit_count(std::uint64_t x) {
 
 void store_word(char* out, std::uint64_t word) { std::memcpy(out, &word, 8); }
 
-// Writes q / 10^Decimals with its Decimals-digit fraction after a point and
-// at least one digit before it, and returns the end; with Trim, the
-// fraction's trailing zeros go, and the point with them when all do. The
-// digits are made eight at a time and stored a word at a time, shifted past
-// their leading zeros, so up to eight bytes after the end are written too:
-// the caller's room (kMaxFormatted) allows it.
+// Writes the last eight digits of q / 10^Decimals, `low` (below 10^8), with
+// the point among them and at least one digit before it; with `all_digits`,
+// after digits already written, the zeros at their front count too. Returns
+// the end; with Trim, the fraction's trailing zeros go, and the point with
+// them when all do. The digits are made in one word and stored a word at a
+// time, shifted past their leading zeros, so up to eight bytes after the end
+// are written too: the caller's room (kMaxFormatted) allows it.
 template <int Decimals, bool Trim>
-char* write_fixed_point(char* out, std::uint64_t q) {
+[[gnu::always_inline]] inline char* write_last_eight(char* out, std::uint64_t low, bool all_digits) {
     static_assert(0 < Decimals && Decimals < 8, "the fraction lies in the last eight digits");
-    bool all_digits = false;  // zeros at the front of the next words count, after digits before them
-    if (q >= kPow10[16]) {
-        std::uint64_t lead = q / kPow10[16];  // at most 1844
-        q %= kPow10[16];
-        const int lead_digits = digit_count(lead);
-        for (int i = lead_digits - 1; i >= 0; --i, lead /= 10) out[i] = static_cast<char>('0' + lead % 10);
-        out += lead_digits;
-        all_digits = true;
-    }
-    std::uint64_t low = q;
-    if (all_digits || q >= kPow10[8]) {
-        const std::uint64_t high = eight_digits(q / kPow10[8]);
-        low = q % kPow10[8];
-        const int skipped = all_digits ? 0 : std::countr_zero(high) / 8;  // high holds a digit that is not 0
-        store_word(out, (high | kAsciiZeros) >> (8 * skipped));
-        out += 8 - skipped;
-        all_digits = true;
-    }
     const std::uint64_t digits = eight_digits(low);
     const std::uint64_t text = digits | kAsciiZeros;
-    constexpr int kWhole = 8 - Decimals;  // digits of the last word before the point
+    constexpr int kWhole = 8 - Decimals;  // digits of the word before the point
     const int skipped = all_digits ? 0 : std::min(std::countr_zero(digits) / 8, kWhole - 1);
     store_word(out, text >> (8 * skipped));
     char* const point = out + kWhole - skipped;
@@ -88,6 +71,32 @@ char* write_fixed_point(char* out, std::uint64_t q) {
         const int zeros = std::countl_zero(digits) / 8;
         return zeros >= Decimals ? point : point + 1 + Decimals - zeros;
     }
+}
+
+// The same for q of 10^8 or more: the digits before the last eight first.
+// Rare in results, so kept out of the usual path, which then needs fewer registers.
+template <int Decimals, bool Trim>
+[[gnu::noinline]] char* write_long_fixed_point(char* out, std::uint64_t q) {
+    if (q >= kPow10[16]) {
+        std::uint64_t lead = q / kPow10[16];  // at most 1844
+        q %= kPow10[16];
+        const int lead_digits = digit_count(lead);
+        for (int i = lead_digits - 1; i >= 0; --i, lead /= 10) out[i] = static_cast<char>('0' + lead % 10);
+        out += lead_digits;
+        store_word(out, eight_digits(q / kPow10[8]) | kAsciiZeros);
+        return write_last_eight<Decimals, Trim>(out + 8, q % kPow10[8], true);
+    }
+    const std::uint64_t high = eight_digits(q / kPow10[8]);
+    const int skipped = std::countr_zero(high) / 8;  // high holds a digit that is not 0
+    store_word(out, (high | kAsciiZeros) >> (8 * skipped));
+    return write_last_eight<Decimals, Trim>(out + 8 - skipped, q % kPow10[8], true);
+}
+
+// q / 10^Decimals with its fraction after a point.
+template <int Decimals, bool Trim>
+[[gnu::always_inline]] inline char* write_fixed_point(char* out, std::uint64_t q) {
+    if (q >= kPow10[8]) [[unlikely]] return write_long_fixed_point<Decimals, Trim>(out, q);
+    return write_last_eight<Decimals, Trim>(out, q, false);
 }
 
 // value * 10^Decimals rounded to the nearest integer, ties to even; false when
@@ -140,29 +149,37 @@ bool scaled_by_multiplying(double value, std::uint64_t& q) {
     return true;
 }
 
+// value * 10^Decimals rounded to the nearest integer, ties to even, by
+// multiplying, or exactly where that cannot decide; false when the value is
+// not finite or the result does not fit 64 bits.
+template <int Decimals>
+[[gnu::noinline]] bool scaled_exactly(std::uint64_t bits, std::uint64_t& q) {
+    if (((bits >> 52) & 0x7FF) == 0x7FF) return false;  // inf and NaN
+    return scaled_integer<Decimals>(bits, q);
+}
+
+template <int Decimals>
+[[gnu::always_inline]] inline bool scaled(double value, std::uint64_t& q) {
+    if (scaled_by_multiplying<Decimals>(value, q)) [[likely]] return true;
+    return scaled_exactly<Decimals>(std::bit_cast<std::uint64_t>(value), q);
+}
+
 }  // namespace
 
 char* write_cents_small(char* out, double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    if (((bits >> 52) & 0x7FF) == 0x7FF) return nullptr;  // inf and NaN
     std::uint64_t q;
-    if (!scaled_by_multiplying<2>(value, q) && !scaled_integer<2>(bits, q)) return nullptr;
+    if (!scaled<2>(value, q)) return nullptr;
     *out = '-';
-    out += bits >> 63;
+    out += std::bit_cast<std::uint64_t>(value) >> 63;
     return write_fixed_point<2, false>(out, q);
 }
 
 char* write_trimmed_small(char* out, double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    if (((bits >> 52) & 0x7FF) == 0x7FF) return nullptr;  // inf and NaN
     std::uint64_t q;
-    if (!scaled_by_multiplying<5>(value, q) && !scaled_integer<5>(bits, q)) return nullptr;
-    if (q == 0) {  // zero, and negatives that round to it
-        *out = '0';
-        return out + 1;
-    }
+    if (!scaled<5>(value, q)) return nullptr;
+    // A minus sign only for what does not round to zero: never "-0".
     *out = '-';
-    out += bits >> 63;
+    out += (std::bit_cast<std::uint64_t>(value) >> 63) & (q != 0);
     return write_fixed_point<5, true>(out, q);
 }
 
