@@ -59,7 +59,9 @@ template <int Decimals, bool Trim>
     const std::uint64_t digits = eight_digits(low);
     const std::uint64_t text = digits | kAsciiZeros;
     constexpr int kWhole = 8 - Decimals;  // digits of the word before the point
-    const int skipped = all_digits ? 0 : std::min(std::countr_zero(digits) / 8, kWhole - 1);
+    // Leading zeros skipped, never the last digit before the point: a bit set
+    // in that digit's byte caps the count without a branch.
+    const int skipped = all_digits ? 0 : std::countr_zero(digits | std::uint64_t{1} << (8 * (kWhole - 1))) / 8;
     store_word(out, text >> (8 * skipped));
     char* const point = out + kWhole - skipped;
     *point = '.';
@@ -68,8 +70,10 @@ template <int Decimals, bool Trim>
         return point + 1 + Decimals;
     } else {
         // The last digits are the word's top bytes: its zero bytes there count the trailing zeros.
-        const int zeros = std::countl_zero(digits) / 8;
-        return zeros >= Decimals ? point : point + 1 + Decimals - zeros;
+        // The top bit of the byte before the fraction caps the count at
+        // Decimals, when the point goes too.
+        const int zeros = std::countl_zero(digits | std::uint64_t{1} << (8 * kWhole - 1)) / 8;
+        return point + (zeros == Decimals ? 0 : 1 + Decimals - zeros);
     }
 }
 
