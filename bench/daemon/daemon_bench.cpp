@@ -175,14 +175,21 @@ int run_stream(const Options& options) {
             r.last = once;
         }
     }
+    // Run by run, the first program's rate over each other's, taken in the same turn.
+    std::vector<std::vector<double>> ratios(options.commands.size());
+    for (std::size_t c = 1; c < options.commands.size(); ++c) {
+        for (int run = 0; run < options.runs; ++run) ratios[c].push_back(results[0].rates[run] / results[c].rates[run]);
+        std::sort(ratios[c].begin(), ratios[c].end());
+    }
     for (std::size_t c = 0; c < options.commands.size(); ++c) {
         Results& r = results[c];
         std::sort(r.rates.begin(), r.rates.end());
         std::printf("stream kind=%s program=%s requests=%zu replies=%zu error_replies=%zu runs=%d rps_best=%.0f "
-                    "rps_median=%.0f cpu_ns_per_request=%.0f\n",
+                    "rps_median=%.0f cpu_ns_per_request=%.0f pair_ratio_median=%.4f\n",
                     options.kind.c_str(), program_name(options.commands[c]).c_str(), options.count, r.last.replies,
                     r.last.errors, options.runs, r.rates.back(), r.rates[r.rates.size() / 2],
-                    1e9 * r.best_cpu / static_cast<double>(options.count));
+                    1e9 * r.best_cpu / static_cast<double>(options.count),
+                    c == 0 ? 1.0 : ratios[c][ratios[c].size() / 2]);
     }
     return 0;
 }
