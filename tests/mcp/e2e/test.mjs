@@ -215,8 +215,8 @@ function revisionsSpoken(processes) {
   const spoken = new Set();
   for (const { sent } of processes) {
     for (const message of sent) {
-      if (message.method === 'initialize') spoken.add(message.params.protocolVersion);
-      const version = message.params?._meta?.[VERSION_KEY];
+      if (message?.method === 'initialize') spoken.add(message.params.protocolVersion);
+      const version = message?.params?._meta?.[VERSION_KEY];
       if (version !== undefined) spoken.add(version);
     }
   }
@@ -261,7 +261,52 @@ async function run(spec) {
   }
 }
 
+// Raw lines no client would send, in a process of each era, so that every
+// kind of error response meets the schema too.
+const META = { [VERSION_KEY]: '2026-07-28', 'io.modelcontextprotocol/clientCapabilities': {} };
+const RAW = {
+  '2026-07-28': [
+    { jsonrpc: '2.0', id: 1, method: 'server/discover', params: { _meta: META } },
+    { jsonrpc: '2.0', id: 2, method: 'tools/call', params: { name: 'ohm', arguments: { power: -1 }, _meta: META } },
+    { jsonrpc: '2.0', id: 3, method: 'tools/call', params: { name: 'ohm', arguments: { current: '2' }, _meta: META } },
+    { jsonrpc: '2.0', id: 4, method: 'tools/call', params: { name: 'nope', _meta: META } },
+    { jsonrpc: '2.0', id: 5, method: 'tools/list', params: { _meta: { ...META, [VERSION_KEY]: '1900-01-01' } } },
+    { jsonrpc: '2.0', id: 6, method: 'tools/list', params: { _meta: { [VERSION_KEY]: '2026-07-28' } } },
+    { jsonrpc: '2.0', id: 7, method: 'ping', params: { _meta: META } },
+    { jsonrpc: '2.0', id: 8, method: 'server/discover' },
+    [{ jsonrpc: '2.0', id: 9, method: 'server/discover', params: { _meta: META } }],
+    '{"jsonrpc":"2.0","id":10,',
+    { jsonrpc: '1.0', id: 11, method: 'tools/list', params: { _meta: META } },
+  ],
+  '2025-11-25': [
+    { jsonrpc: '2.0', id: 1, method: 'tools/list' },
+    { jsonrpc: '2.0', id: 2, method: 'initialize', params: { protocolVersion: '2025-11-25', capabilities: {} } },
+    { jsonrpc: '2.0', id: 3, method: 'tools/call', params: { name: 'ohm', arguments: { current: '2' } } },
+    { jsonrpc: '2.0', id: 4, method: 'tools/call', params: { name: 'ohm', arguments: [] } },
+    { jsonrpc: '2.0', id: 5, method: 'initialize', params: { protocolVersion: '2025-11-25', capabilities: {} } },
+    { jsonrpc: '2.0', id: 6, method: 'logging/setLevel', params: { level: 'debug' } },
+    [{ jsonrpc: '2.0', id: 7, method: 'ping' }],
+    '{"jsonrpc":"2.0","id":8,',
+  ],
+};
+
+function runRaw(revision, messages) {
+  const tapDir = mkdtempSync(join(tmpdir(), 'tessivo-mcp-raw-'));
+  try {
+    const input = messages.map((m) => (typeof m === 'string' ? m : JSON.stringify(m)) + '\n').join('');
+    const done = spawnSync(tap, [mcpBinary], { input, encoding: 'utf8', env: { ...process.env, TAP_DIR: tapDir } });
+    assert.equal(done.status, 0, done.stderr);
+    const { processes, counts } = checkWire(tapDir);
+    assert.equal(counts[revision], messages.length, `${revision}: one response each, all of that revision`);
+    const codes = processes[0].written.map((m) => m.error?.code ?? (m.result.isError ? 'isError' : 'result'));
+    console.log(`raw ${revision}: ${codes.join(' ')}; all valid by the schema`);
+  } finally {
+    rmSync(tapDir, { recursive: true, force: true });
+  }
+}
+
 for (const spec of CLIENTS) await run(spec);
+for (const [revision, messages] of Object.entries(RAW)) runRaw(revision, messages);
 console.log(`e2e: @modelcontextprotocol/sdk ${packageVersion('@modelcontextprotocol/sdk')} and ` +
   `@modelcontextprotocol/client ${packageVersion('@modelcontextprotocol/client')}, ` +
   `${CALLS.length} tool calls each equal to the daemon's replies`);

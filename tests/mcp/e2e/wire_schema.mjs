@@ -1,7 +1,9 @@
 // The messages tessivo-mcp wrote in one client's run, as tap.sh recorded
 // them, each checked against the MCP schema of the revision it answers
-// under: a response to a request whose _meta names a protocol version against
-// 2026-07-28, any other against 2025-11-25, the newest with initialize.
+// under: a response to a request whose _meta names a protocol version, or to
+// server/discover, against 2026-07-28; any other against 2025-11-25, the
+// newest with initialize. A response without an id has the era of the
+// process's first message.
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -11,6 +13,8 @@ import addFormats from 'ajv-formats';
 const MODERN = '2026-07-28';
 const LEGACY = '2025-11-25';
 const VERSION_KEY = 'io.modelcontextprotocol/protocolVersion';
+
+const isModern = (request) => request?.params?._meta?.[VERSION_KEY] !== undefined || request?.method === 'server/discover';
 
 const ajv = new Ajv2020({ strict: false, allErrors: true });
 addFormats(ajv);
@@ -55,14 +59,22 @@ function checks(message, revision, method) {
   return list;
 }
 
-function lines(path) {
+// The messages of a log, a batch as its elements; a line that is not JSON
+// (only a client writes one, to provoke the error) as null.
+function messages(path) {
   let text = '';
   try {
     text = readFileSync(path, 'utf8');
   } catch {
     return [];
   }
-  return text.split('\n').filter((line) => line !== '').map((line) => JSON.parse(line));
+  return text.split('\n').filter((line) => line !== '').flatMap((line) => {
+    try {
+      return [JSON.parse(line)].flat();
+    } catch {
+      return [null];
+    }
+  });
 }
 
 // Checks every message written in `dir`; returns, per process, the client's
@@ -72,14 +84,14 @@ export function checkWire(dir) {
   const counts = { [LEGACY]: 0, [MODERN]: 0 };
   const failures = [];
   for (const name of readdirSync(dir).filter((file) => file.endsWith('.in')).sort()) {
-    const sent = lines(join(dir, name));
-    const written = lines(join(dir, name.replace(/\.in$/, '.out')));
-    const requests = new Map(sent.filter((m) => m.method !== undefined && m.id !== undefined).map((m) => [JSON.stringify(m.id), m]));
-    const opensModern = sent.length > 0 && sent[0].params?._meta?.[VERSION_KEY] !== undefined;
+    const sent = messages(join(dir, name));
+    const written = messages(join(dir, name.replace(/\.in$/, '.out')));
+    const requests = new Map(sent.filter((m) => m?.method !== undefined && m.id !== undefined).map((m) => [JSON.stringify(m.id), m]));
+    const opensModern = isModern(sent[0]);
     for (const message of written) {
       if (message.method !== undefined) failures.push({ message, errors: 'the server sent a request or notification' });
       const request = requests.get(JSON.stringify(message.id));
-      const modern = request ? request.params?._meta?.[VERSION_KEY] !== undefined : opensModern;
+      const modern = request ? isModern(request) : opensModern;
       const revision = modern ? MODERN : LEGACY;
       for (const [validate, value, kind] of checks(message, revision, request?.method)) {
         if (!validate(value)) failures.push({ revision, kind, message, errors: validate.errors });
