@@ -38,6 +38,8 @@ TEST(McpLifecycle, NegotiatesTheRequestedVersionOrOffersTheNewest) {
         {"2025-11-25", "2025-11-25"}, {"2025-06-18", "2025-06-18"}, {"2025-03-26", "2025-03-26"},
         {"2024-11-05", "2024-11-05"}, {"2024-10-07", "2025-11-25"}, {"2099-01-01", "2025-11-25"},
         {"", "2025-11-25"},           {"2025-06-18 ", "2025-11-25"},
+        // A revision without the handshake is never a session's.
+        {"2026-07-28", "2025-11-25"},
     };
     for (const Case& c : cases) {
         ProcessResult result = run_mcp({initialize_line(c.requested, R"("init")")});
