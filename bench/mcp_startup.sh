@@ -17,17 +17,10 @@ fail() { echo "mcp_startup: $*" >&2; exit 1; }
 [ -x "$mcp_bin" ] || fail "no tessivo-mcp at $mcp_bin (cmake --preset slim && cmake --build --preset slim)"
 [ -x "$baseline_bin" ] || fail "no baseline at $baseline_bin"
 
-timer_build=$repo/build/bench-first-line
-cmake -S "$here/first_line" -B "$timer_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$timer_build" -j8 >/dev/null
-timer=$timer_build/first_line
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$here/first_line/startup.sh"
 
 discover='{"jsonrpc":"2.0","id":1,"method":"server/discover","params":{"_meta":{"io.modelcontextprotocol/protocolVersion":"2026-07-28","io.modelcontextprotocol/clientInfo":{"name":"bench","version":"1"},"io.modelcontextprotocol/clientCapabilities":{}}}}'
 initialize='{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-11-25","capabilities":{},"clientInfo":{"name":"bench","version":"1"}}}'
-names=(discover initialize baseline_initialize)
 measure() {  # name -> microseconds on stdout, the line on stderr
   case $1 in
     discover) "$timer" "$discover"$'\n' "$mcp_bin" ;;
@@ -35,25 +28,15 @@ measure() {  # name -> microseconds on stdout, the line on stderr
     baseline_initialize) "$timer" "$initialize"$'\n' "$baseline_bin" ;;
   esac
 }
-
-# One start of each first: it checks the reply and brings the program into the page cache.
-for name in "${names[@]}"; do
-  line=$(measure "$name" 2>&1 >/dev/null) || fail "$name: $line"
-  case $name in
+check() {  # name line
+  case $1 in
     discover) wanted='"supportedVersions":["2026-07-28"]' ;;
     *initialize) wanted='"protocolVersion":"2025-11-25"' ;;
   esac
-  [[ $line == *"$wanted"* ]] || fail "$name wrote '$line', without $wanted"
-done
-for _ in $(seq "$runs"); do
-  for name in "${names[@]}"; do
-    measure "$name" 2>/dev/null >>"$work/$name" || fail "$name failed"
-  done
-done
-
-median() {  # file
-  sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  [[ $2 == *"$wanted"* ]] || fail "$1 wrote '$2', without $wanted"
 }
+in_turns "$runs" discover initialize baseline_initialize
+
 awk -v d="$(median "$work/discover")" -v i="$(median "$work/initialize")" \
     -v b="$(median "$work/baseline_initialize")" -v runs="$runs" '
 BEGIN {
