@@ -200,14 +200,14 @@ async function exercise(client, era, sdk) {
   assert.deepEqual(again.structuredContent, { profit: '1', roi: '100 %', tool: 'roi' });
 }
 
-function makeClient(spec) {
+function makeClient(setup) {
   const info = { name: 'tessivo-e2e', version: '1.0.0' };
-  return spec.sdk === 'sdk' ? new V1Client(info) : new V2Client(info, spec.options);
+  return setup.sdk === 'sdk' ? new V1Client(info) : new V2Client(info, setup.options);
 }
 
-function makeTransport(spec, tapDir) {
+function makeTransport(setup, tapDir) {
   const parameters = { command: tap, args: [mcpBinary], env: { ...process.env, TAP_DIR: tapDir }, stderr: 'pipe' };
-  return spec.sdk === 'sdk' ? new V1StdioTransport(parameters) : new V2StdioTransport(parameters);
+  return setup.sdk === 'sdk' ? new V1StdioTransport(parameters) : new V2StdioTransport(parameters);
 }
 
 // The revisions the client's requests named: initialize's, then each _meta's.
@@ -229,32 +229,32 @@ function firstMessage(processes) {
   return `${first?.method}${meta ? ` with _meta {${Object.keys(meta).join(', ')}}` : ''}`;
 }
 
-async function run(spec) {
+async function run(setup) {
   const tapDir = mkdtempSync(join(tmpdir(), 'tessivo-mcp-e2e-'));
   try {
-    const client = makeClient(spec);
-    const transport = makeTransport(spec, tapDir);
+    const client = makeClient(setup);
+    const transport = makeTransport(setup, tapDir);
     let stderr = '';
     transport.stderr.on('data', (chunk) => (stderr += chunk));
     let closed = false;
     transport.onclose = () => (closed = true);
 
     await client.connect(transport);
-    if (spec.sdk === 'client') {
-      assert.equal(client.getProtocolEra(), spec.era, spec.name);
-      assert.equal(client.getNegotiatedProtocolVersion(), spec.revision, spec.name);
+    if (setup.sdk === 'client') {
+      assert.equal(client.getProtocolEra(), setup.era, setup.name);
+      assert.equal(client.getNegotiatedProtocolVersion(), setup.revision, setup.name);
     }
-    await exercise(client, spec.era, spec.sdk);
+    await exercise(client, setup.era, setup.sdk);
     await client.close();
-    assert.ok(closed, `${spec.name}: transport closed`);
+    assert.ok(closed, `${setup.name}: transport closed`);
     assert.equal(stderr, 'Tessivo MCP server v2.1.0 \u2014 JSON-RPC 2.0 on stdin/stdout\n');
 
     const { processes, counts } = checkWire(tapDir);
-    assert.deepEqual(revisionsSpoken(processes), [spec.revision], `${spec.name}: the revisions its requests named`);
+    assert.deepEqual(revisionsSpoken(processes), [setup.revision], `${setup.name}: the revisions its requests named`);
     const errors = processes.flatMap((p) => p.written).filter((message) => message.error !== undefined);
-    assert.equal(errors.length, PROVOKED_ERRORS, `${spec.name}: ${JSON.stringify(errors)}`);
+    assert.equal(errors.length, PROVOKED_ERRORS, `${setup.name}: ${JSON.stringify(errors)}`);
     const checked = Object.entries(counts).filter(([, n]) => n > 0).map(([revision, n]) => `${n} against ${revision}`);
-    console.log(`${spec.name}: spoke ${spec.revision} (${spec.era}); ${processes.length} process(es); ` +
+    console.log(`${setup.name}: spoke ${setup.revision} (${setup.era}); ${processes.length} process(es); ` +
       `first message ${firstMessage(processes)}; server messages valid by the schema: ${checked.join(', ')}`);
   } finally {
     rmSync(tapDir, { recursive: true, force: true });
@@ -305,7 +305,7 @@ function runRaw(revision, messages) {
   }
 }
 
-for (const spec of CLIENTS) await run(spec);
+for (const setup of CLIENTS) await run(setup);
 for (const [revision, messages] of Object.entries(RAW)) runRaw(revision, messages);
 console.log(`e2e: @modelcontextprotocol/sdk ${packageVersion('@modelcontextprotocol/sdk')} and ` +
   `@modelcontextprotocol/client ${packageVersion('@modelcontextprotocol/client')}, ` +
