@@ -9,6 +9,7 @@
 #include "mcp/protocol_version.hpp"
 #include "mcp/tool_call.hpp"
 #include "mcp/tool_list.hpp"
+#include "version.hpp"
 
 namespace tessivo::mcp {
 
@@ -17,7 +18,7 @@ namespace {
 using Kind = Field::Kind;
 
 constexpr std::string_view kServerName = "tessivo";
-constexpr std::string_view kServerVersion = "2.1.0";
+constexpr std::string_view kServerVersion = kVersion;
 
 // The most messages a batch may hold: each gets its response, so their
 // number bounds what one line can make the server write beyond its own bytes.
