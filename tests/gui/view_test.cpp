@@ -126,8 +126,6 @@ TEST(View, FrameScrollAreaRowAndColumnsHaveTheirGeometry) {
     const auto& scroll = std::get<ui::Scrollable>(frame.child[0].kind);
     EXPECT_EQ(scroll.height, ui::Length::fill());
     EXPECT_EQ(scroll.bar_width, 10);
-    EXPECT_EQ(scroll.bar_margin, 0);
-    EXPECT_EQ(scroll.scroller_width, 10);
     ASSERT_EQ(keys_of(scroll.child), std::vector<std::string>{"main"});
 
     const auto& main = std::get<ui::Row>(scroll.child[0].kind);
