@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "daemon/calculator_inputs.hpp"
 #include "daemon/catalogue.hpp"
 #include "json/event_reader.hpp"
 #include "json/reader.hpp"
@@ -88,9 +89,9 @@ TEST(NumField, OnlyJsonNumbersCount) {
     }
 }
 
-// What a tool's compute function reads of each input is what num_field
+// What a calculator computes from for each number input is what num_field
 // gives for it, whatever the order, repetition and kinds of the members.
-TEST(NumField, EveryToolReadsItsInputsAsNumFieldDoes) {
+TEST(NumField, EveryCalculatorReadsItsInputsAsNumFieldDoes) {
     const std::vector<std::string> requests = {
         R"({"tool":"electricity"})",
         R"({"days":0,"watts":350,"hours":24,"rate":0.12,"cost":1,"sell":2,"investment":3,"revenue":4})",
@@ -101,16 +102,15 @@ TEST(NumField, EveryToolReadsItsInputsAsNumFieldDoes) {
     for (const std::string& text : requests) {
         Request request;
         request.assign(object_of(text));
-        for (std::size_t tool = 0; tool < tool_catalogue.size(); ++tool) {
-            const Inputs inputs(request, tool);
-            for (std::size_t i = 0; i < tool_catalogue[tool].inputs.size(); ++i) {
-                const ToolInput& input = tool_catalogue[tool].inputs[i];
-                if (input.kind != ToolInput::Kind::Number) continue;
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(inputs.number(i)),
-                          std::bit_cast<std::uint64_t>(num_field(request, input.name, input.number_default)))
+        tessivo::for_each_calculator([&]<std::size_t C>() {
+            const auto inputs = calculator_inputs<C>(request);
+            for (const auto& input : tessivo::calculator<C>.inputs) {
+                if (!input.number) continue;
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(inputs.*input.number),
+                          std::bit_cast<std::uint64_t>(num_field(request, input.name, input.fallback)))
                     << text << " " << input.name;
             }
-        }
+        });
     }
 }
 
