@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -15,11 +16,13 @@
 #include "daemon/request_sink.hpp"
 #include "json/writer.hpp"
 #include "daemon/tools.hpp"
+#include "calculator_goldens.hpp"
 
 namespace {
 
 using namespace tessivo::daemon;
 namespace json = tessivo::json;
+namespace golden = tessivo::golden;
 
 std::string reply_to(const std::string& request) { return handle_request(request); }
 
@@ -27,15 +30,28 @@ json::Object object_of(const std::string& text) {
     return std::get<json::Object>(std::get<json::Value>(json::parse(text)).data);
 }
 
-TEST(Catalogue, DescriptionsAndOrder) {
-    const std::size_t lengths[] = {170, 89, 106, 94, 111, 91};
-    const char* names[] = {"ohm", "margin", "roi", "token_cost", "electricity", "break_even"};
-    ASSERT_EQ(tool_catalogue.size(), 6u);
+// The tool table is the golden list: the same tools in the same order, each
+// with its catalogue text, its inputs and the members of its replies.
+TEST(Catalogue, IsTheGoldenList) {
+    ASSERT_EQ(tool_catalogue.size(), golden::kCalculators.size());
     for (std::size_t i = 0; i < tool_catalogue.size(); ++i) {
-        EXPECT_EQ(tool_catalogue[i].name, names[i]);
-        EXPECT_EQ(tool_catalogue[i].description.size(), lengths[i]) << names[i];
-        EXPECT_EQ(tool_catalogue[i].description.find("\xE2\x80\x94"), tool_catalogue[i].description.rfind("\xE2\x80\x94"));
-        EXPECT_EQ(find_tool(tool_catalogue[i].name), &tool_catalogue[i]);
+        const Tool& tool = tool_catalogue[i];
+        const golden::Calculator& expected = golden::kCalculators[i];
+        SCOPED_TRACE(expected.tool);
+        EXPECT_EQ(tool.name, expected.tool);
+        EXPECT_EQ(tool.description, expected.description);
+        EXPECT_EQ(tool.description.size(), expected.description_bytes);
+        // One em dash, and nothing else beyond ASCII.
+        EXPECT_EQ(std::count_if(tool.description.begin(), tool.description.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+                  3);
+        EXPECT_EQ(tool.description.find("\xE2\x80\x94"), tool.description.rfind("\xE2\x80\x94"));
+        std::vector<std::string_view> params, reply;
+        for (const ToolInput& input : tool.inputs) params.push_back(input.name);
+        for (const ToolOutput& output : tool.outputs) reply.push_back(output.name);
+        EXPECT_EQ(params, expected.params);
+        EXPECT_EQ(reply, expected.reply);
+        EXPECT_EQ(find_tool(tool.name), &tool);
     }
 }
 

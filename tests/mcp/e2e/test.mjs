@@ -12,7 +12,6 @@ import { EmptyResultSchema, ErrorCode, LATEST_PROTOCOL_VERSION, McpError } from 
 const mcpBinary = required('TESSIVO_MCP_BIN');
 const daemonBinary = required('TESSIVO_BIN');
 
-const TOOLS = ['ohm', 'margin', 'roi', 'token_cost', 'electricity', 'break_even'];
 
 // Tool and arguments; `undefined` sends no arguments at all.
 const CALLS = [
@@ -104,6 +103,7 @@ async function main() {
   assert.deepEqual(await client.ping(), {});
 
   // The list against the daemon's own catalogue.
+  const TOOLS = JSON.parse(daemonReplies([{ tool: 'list' }])[0]).tools;
   const { tools, nextCursor } = await client.listTools();
   assert.equal(nextCursor, undefined);
   assert.deepEqual(tools.map((tool) => tool.name), TOOLS);
@@ -122,8 +122,10 @@ async function main() {
 
   // Every call against the daemon's reply to the same members. The SDK checks
   // each structuredContent against the tool's outputSchema on its own.
-  const expected = daemonReplies(CALLS.map(([tool, args]) => ({ ...(args ?? {}), tool })));
-  for (const [i, [name, args]] of CALLS.entries()) {
+  // Every tool the list names once more, with empty arguments.
+  const calls = [...CALLS, ...TOOLS.map((name) => [name, {}])];
+  const expected = daemonReplies(calls.map(([tool, args]) => ({ ...(args ?? {}), tool })));
+  for (const [i, [name, args]] of calls.entries()) {
     const what = `${name} ${JSON.stringify(args)}`;
     const result = await client.callTool(args === undefined ? { name } : { name, arguments: args });
     const reply = JSON.parse(expected[i]);
@@ -158,7 +160,7 @@ async function main() {
   assert.equal(stderr, 'Tessivo MCP server v2.1.0 \u2014 JSON-RPC 2.0 on stdin/stdout\n');
 
   console.log(`e2e: @modelcontextprotocol/sdk ${sdkVersion()}, protocol ${initialized.result.protocolVersion}, ` +
-    `${CALLS.length} tool calls equal to the daemon's replies`);
+    `${calls.length} tool calls equal to the daemon's replies`);
 }
 
 await main();
