@@ -100,8 +100,9 @@ struct Calculator {
     std::span<const Input> inputs;    // in the order `help` lists them
     std::span<const Result> results;  // in any order: the reply is written in key order
     Values (*compute)(const Inputs&);
-    // Inputs it refuses to compute from, with the reason the daemon gives;
-    // the window shows the results of zero values instead. None for most.
+    // Inputs it refuses to compute from, and the reason the daemon gives
+    // (both or neither); the window shows the results of zero values instead.
+    // None for most.
     bool (*accepts)(const Inputs&) = nullptr;
     std::string_view refusal = {};
     Card<State> card;
@@ -120,6 +121,7 @@ void recalculate(const Calculator<Inputs, Values, State>& calculator, State& sta
 // Whether the description holds together: each input a number with its box or
 // a model with its row; each result a number or, for Text, a text; every box,
 // selector and kept result on the card exactly once; names not repeated.
+// Evaluated at compile time, where it cannot look at the functions.
 template <class Inputs, class Values, class State>
 constexpr bool well_formed(const Calculator<Inputs, Values, State>& calculator);
 

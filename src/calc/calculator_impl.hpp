@@ -59,8 +59,9 @@ constexpr bool well_formed(const Calculator<Inputs, Values, State>& calculator) 
     using Kind = typename CardItem<State>::Kind;
     using namespace description_checks;
     const auto& card = calculator.card;
-    if (calculator.name.empty() || calculator.description.empty() || !calculator.compute) return false;
-    if ((calculator.accepts == nullptr) != calculator.refusal.empty()) return false;
+    // Not its functions: a function's address is no constant to every build
+    // (the sanitizers' builds let it be null); the tests look at those.
+    if (calculator.name.empty() || calculator.description.empty()) return false;
     if (card.key.empty() || card.title.empty() || card.description.empty()) return false;
 
     std::size_t boxes = 0, models = 0;

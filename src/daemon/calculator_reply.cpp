@@ -35,7 +35,7 @@ template <std::size_t C>
 void answer(const Request& request, Reply& reply) {
     constexpr const auto& described = calculator<C>;
     const auto inputs = calculator_inputs<C>(request);
-    if constexpr (described.accepts != nullptr) {
+    if constexpr (!described.refusal.empty()) {
         if (!described.accepts(inputs)) return error_reply(described.refusal, reply);
     }
     const auto values = described.compute(inputs);

@@ -82,15 +82,15 @@ TEST(WellFormed, RefusesEveryDescriptionThatDoesNotHoldTogether) {
         change(parts);
         EXPECT_FALSE(well_formed(parts.described())) << what;
     }
-    // A refusal needs its reason, and a reason its refusal.
-    const Parts base;
-    Sum refusing = base.described();
-    refusing.accepts = positive;
-    EXPECT_FALSE(well_formed(refusing));
-    refusing.refusal = "a must be positive";
-    EXPECT_TRUE(well_formed(refusing));
-    refusing.accepts = nullptr;
-    EXPECT_FALSE(well_formed(refusing));
+}
+
+// What well_formed cannot see at compile time: every calculator computes, and
+// refuses inputs exactly when it gives a reason.
+TEST(WellFormed, EveryCalculatorHasItsFunctions) {
+    for_each_calculator([]<std::size_t C>() {
+        EXPECT_NE(calculator<C>.compute, nullptr) << calculator<C>.name;
+        EXPECT_EQ(calculator<C>.accepts != nullptr, !calculator<C>.refusal.empty()) << calculator<C>.name;
+    });
 }
 
 TEST(Recalculate, ReadsEachBoxComputesAndWritesEachKeptResultInItsFormat) {

@@ -116,8 +116,10 @@ TEST(NumField, EveryCalculatorReadsItsInputsAsNumFieldDoes) {
         R"({"current":2,"resistance":4,"input_tokens":5,"output_tokens":6,"model":"gpt-4"})",
     };
     for (const std::string& text : requests) {
+        // The request views into the tree, which outlives it.
+        const json::Object tree = object_of(text);
         Request request;
-        request.assign(object_of(text));
+        request.assign(tree);
         tessivo::for_each_calculator([&]<std::size_t C>() {
             const auto inputs = calculator_inputs<C>(request);
             for (const auto& input : tessivo::calculator<C>.inputs) {
