@@ -52,34 +52,36 @@ char* decode_string_rest(char* write, char* p, char* end, char*& decoded_end, Er
 namespace detail {
 
 // The kinds of the arrays and objects open around the reading position, one
-// bit each; the usual depth needs no allocation.
+// bit each. The innermost levels are shifted into one word and out of it
+// again; only every 64th level spills the word to the heap or takes it back.
 class OpenContainers {
 public:
     std::size_t depth() const { return depth_; }
-    bool innermost_is_object() const {
-        const std::size_t level = depth_ - 1;
-        return (word(level) >> (level % 64)) & 1;
-    }
+    // Only asked while a container is open.
+    bool innermost_is_object() const { return (innermost_ & 1) != 0; }
     void push(bool object) {
-        const std::size_t level = depth_++;
-        if (level / 64 >= kInlineWords + more_.size()) more_.push_back(0);
-        std::uint64_t& bits = word(level);
-        const std::uint64_t mask = std::uint64_t{1} << (level % 64);
-        bits = object ? bits | mask : bits & ~mask;
+        if (depth_ % 64 == 0 && depth_ != 0) spill();
+        innermost_ = innermost_ << 1 | static_cast<std::uint64_t>(object);
+        ++depth_;
     }
-    void pop() { --depth_; }
+    void pop() {
+        --depth_;
+        innermost_ >>= 1;
+        if (depth_ % 64 == 0 && depth_ != 0) take_back();
+    }
 
 private:
-    static constexpr std::size_t kInlineWords = 2;
     std::size_t depth_ = 0;
-    std::uint64_t inline_[kInlineWords] = {};
-    std::vector<std::uint64_t> more_;
+    std::uint64_t innermost_ = 0;        // the innermost levels, up to 64, the innermost in the lowest bit
+    std::vector<std::uint64_t> outer_;  // the words of the levels around them, the outermost first
 
-    std::uint64_t& word(std::size_t level) {
-        return level / 64 < kInlineWords ? inline_[level / 64] : more_[level / 64 - kInlineWords];
+    [[gnu::noinline]] void spill() {
+        outer_.push_back(innermost_);
+        innermost_ = 0;
     }
-    std::uint64_t word(std::size_t level) const {
-        return level / 64 < kInlineWords ? inline_[level / 64] : more_[level / 64 - kInlineWords];
+    [[gnu::noinline]] void take_back() {
+        innermost_ = outer_.back();
+        outer_.pop_back();
     }
 };
 
