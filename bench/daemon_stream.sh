@@ -1,12 +1,15 @@
 #!/bin/sh
 # Throughput and round trips of `tessivo --daemon` behind pipes, against the
 # line echo program as the limit of the pipes, all in one run. The ohm
-# stream is also measured with the whole pipeline on one core (taskset -c 0).
+# stream is also measured with the whole pipeline on one core (taskset -c 0);
+# its target, at least 30% of the echo, is the median of RUNS run-by-run
+# ratios, each daemon run taken in turn with an echo run.
 #   bench/daemon_stream.sh [BUILD_DIR]
 # Without BUILD_DIR it configures and builds build/bench-daemon (Release, no
-# window). Set STREAM_COUNT, ROUND_TRIPS or RUNS to change the sizes. The
-# ratios use the best of RUNS stream runs, the one least disturbed by whatever
-# else the machine is doing, and the p50 of round trips taken in turns.
+# window). Set STREAM_COUNT, ROUND_TRIPS or RUNS (default 5) to change the
+# sizes. The other stream ratios use the best of RUNS stream runs, the one
+# least disturbed by whatever else the machine is doing, and the p50 of round
+# trips taken in turns. Instructions per request: bench/daemon_instructions.sh.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,7 +27,7 @@ fi
 
 count=${STREAM_COUNT:-1000000}
 trips=${ROUND_TRIPS:-20000}
-runs=${RUNS:-3}
+runs=${RUNS:-5}
 daemon=$build/tessivo
 echo_bin=$build/bench/daemon/line_echo
 driver=$build/bench/daemon/daemon_bench
@@ -46,7 +49,8 @@ list_trips=$("$driver" roundtrip list --count "$trips" -- "$daemon" --daemon --v
 printf '%s\n' "$ohm_stream" "$ohm_one_core" "$list_stream" "$ohm_trips" "$list_trips" | sed 's/^/  /'
 
 awk -v od="$(echo "$ohm_stream" | field tessivo rps_best)" -v oe="$(echo "$ohm_stream" | field line_echo rps_best)" \
-    -v o1d="$(echo "$ohm_one_core" | field tessivo rps_best)" -v o1e="$(echo "$ohm_one_core" | field line_echo rps_best)" \
+    -v o1d="$(echo "$ohm_one_core" | field tessivo rps_median)" -v o1e="$(echo "$ohm_one_core" | field line_echo rps_median)" \
+    -v o1r="$(echo "$ohm_one_core" | field line_echo pair_ratio_median)" \
     -v ld="$(echo "$list_stream" | field tessivo rps_best)" -v le="$(echo "$list_stream" | field line_echo rps_best)" \
     -v ocpu="$(echo "$ohm_stream" | field tessivo cpu_ns_per_request)" \
     -v lcpu="$(echo "$list_stream" | field tessivo cpu_ns_per_request)" \
@@ -58,7 +62,7 @@ function verdict(ok) { return ok ? "meets" : "MISSES" }
 BEGIN {
     printf "%-26s %14s %14s %9s  %s\n", "", "daemon", "echo", "ratio", "target"
     printf "%-26s %14.0f %14.0f %8.1f%%\n", "ohm stream (req/s, best)", od, oe, 100 * od / oe
-    printf "%-26s %14.0f %14.0f %8.1f%%  >= 20%% %s\n", "ohm stream, one core", o1d, o1e, 100 * o1d / o1e, verdict(o1d >= 0.2 * o1e)
+    printf "%-26s %14.0f %14.0f %8.1f%%  >= 30%% %s\n", "ohm, one core (median)", o1d, o1e, 100 * o1r, verdict(o1r >= 0.3)
     printf "%-26s %14.0f %14.0f %8.1f%%\n", "list stream (req/s, best)", ld, le, 100 * ld / le
     printf "%-26s %14.2f %14.2f %8.2fx  <= 1.2x %s\n", "ohm round trip p50 (us)", rod, roe, rod / roe, verdict(rod <= 1.2 * roe)
     printf "%-26s %14.2f %14.2f %8.2fx\n", "ohm round trip p99 (us)", rodn, roen, rodn / roen
