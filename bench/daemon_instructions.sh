@@ -12,18 +12,9 @@
 # default 100000) or TOP (functions listed, default 20).
 set -eu
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-if [ $# -ge 1 ]; then
-    build=$(cd "$1" && pwd)
-else
-    build=$root/build/bench-daemon
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSIVO_GUI=OFF -DTESSIVO_BENCH=ON \
-        -DTESSIVO_TESTS=OFF >/dev/null
-fi
-if ! cmake --build "$build" --target tessivo daemon_bench -j8 >/dev/null; then
-    echo "daemon_instructions.sh: cannot build the benchmark in $build (configured with -DTESSIVO_BENCH=ON?)" >&2
-    exit 1
-fi
+bench=daemon_instructions.sh
+targets="tessivo daemon_bench"
+. "$(dirname "$0")/daemon/build.sh"
 command -v valgrind >/dev/null || { echo "daemon_instructions.sh: valgrind is not installed (tools/deps)" >&2; exit 1; }
 
 count=${COUNT:-100000}

@@ -12,18 +12,9 @@
 # trips taken in turns. Instructions per request: bench/daemon_instructions.sh.
 set -eu
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-if [ $# -ge 1 ]; then
-    build=$(cd "$1" && pwd)
-else
-    build=$root/build/bench-daemon
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSIVO_GUI=OFF -DTESSIVO_BENCH=ON \
-        -DTESSIVO_TESTS=OFF >/dev/null
-fi
-if ! cmake --build "$build" --target tessivo daemon_bench line_echo -j8 >/dev/null; then
-    echo "daemon_stream.sh: cannot build the benchmark in $build (configured with -DTESSIVO_BENCH=ON?)" >&2
-    exit 1
-fi
+bench=daemon_stream.sh
+targets="tessivo daemon_bench line_echo"
+. "$(dirname "$0")/daemon/build.sh"
 
 count=${STREAM_COUNT:-1000000}
 trips=${ROUND_TRIPS:-20000}
