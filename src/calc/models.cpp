@@ -1,6 +1,6 @@
 #include "calc/models.hpp"
 
-#include <string>
+#include <cstddef>
 
 namespace tessivo {
 namespace {
@@ -11,23 +11,33 @@ namespace {
 // equal one of the ASCII model names.
 constexpr std::string_view kKelvinSign = "\u212A";
 
-// Lower-case form of `name` when it can equal an ASCII name; false otherwise.
-bool ascii_lower_case_form(std::string_view name, std::string& lower) {
-    lower.clear();
-    for (std::size_t i = 0; i < name.size();) {
+// The longest model name.
+constexpr std::size_t kLongestName = [] {
+    std::size_t longest = 0;
+    for (const ModelPrice& model : kModels) longest = model.name.size() > longest ? model.name.size() : longest;
+    return longest;
+}();
+
+// Lower-case form of `name`, written to `lower`, when it can equal an ASCII
+// name; its length, or 0 when it cannot. On the stack rather than in a
+// string, which took the heap for the longer names: a tenth of a token_cost
+// request's instructions.
+std::size_t ascii_lower_case_form(std::string_view name, char (&lower)[kLongestName]) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < name.size(); ++length) {
+        if (length == kLongestName) return 0;  // longer than any model name
         const auto c = static_cast<unsigned char>(name[i]);
         if (c < 0x80) {
-            lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
-                                                 : static_cast<char>(c));
+            lower[length] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
             ++i;
         } else if (name.substr(i).starts_with(kKelvinSign)) {
-            lower.push_back('k');
+            lower[length] = 'k';
             i += kKelvinSign.size();
         } else {
-            return false;
+            return 0;
         }
     }
-    return true;
+    return length;
 }
 
 bool equals_lower_case_of(std::string_view lower, std::string_view ascii_name) {
@@ -51,10 +61,11 @@ std::optional<std::uint8_t> parse_model(std::string_view name) {
     // so a longer name cannot match; nor is it copied.
     constexpr std::size_t kLongestMatch = 3 * 17;
     if (name.size() > kLongestMatch) return std::nullopt;
-    std::string lower;
-    if (!ascii_lower_case_form(name, lower)) return std::nullopt;
+    char lower[kLongestName];
+    const std::size_t length = ascii_lower_case_form(name, lower);
+    if (length == 0) return std::nullopt;
     for (std::size_t i = 0; i < kModels.size(); ++i)
-        if (equals_lower_case_of(lower, kModels[i].name)) return static_cast<std::uint8_t>(i);
+        if (equals_lower_case_of(std::string_view(lower, length), kModels[i].name)) return static_cast<std::uint8_t>(i);
     return std::nullopt;
 }
 

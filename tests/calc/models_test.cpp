@@ -52,6 +52,7 @@ TEST(ParseModel, FullLowerCaseMapping) {
         {"Claude 3 Hai\xE2\x84", std::nullopt},  // cut-off sequence
         {"Claude 3 Hai\xE2\x84\xAA" "u", 5},
         {std::string("gpt-4o\0", 7), std::nullopt},
+        {"claude 3.5 sonnets", std::nullopt},  // one past the longest name
     };
     for (const auto& c : cases) EXPECT_EQ(c.index, parse_model(c.name)) << '"' << c.name << '"';
 }
