@@ -28,6 +28,17 @@ void Reply::put(std::string_view bytes) {
 }
 
 void Reply::text(std::string_view text) {
+    // A short text, such as a model's name or a message, is escaped straight
+    // into the buffer, where a longer one goes through the output: 8% of a
+    // token_cost request's instructions.
+    constexpr std::size_t kShortText = (kBufferSize - 3) / json::kMaxEscapeBytes;
+    if (text.size() <= kShortText) {
+        char* p = room(text.size() * json::kMaxEscapeBytes + 3);
+        *p++ = '"';
+        p = json::write_string_content(p, text);
+        close_text(p);
+        return;
+    }
     flush();
     json::write_string(text, out_);
     put(",");

@@ -28,6 +28,16 @@ constexpr std::array<char, 256> make_escape_table() {
 }
 constexpr std::array<char, 256> kEscape = make_escape_table();
 
+// The escape of byte c, one kEscape does not copy as it is, at `out`.
+char* write_escape(char* out, unsigned char c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const char letter = kEscape[c];
+    const char sequence[kMaxEscapeBytes] = {'\\', letter, '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+    const std::size_t length = letter == 'u' ? 6 : 2;
+    std::memcpy(out, sequence, length);
+    return out + length;
+}
+
 // Writes straight into the tail of the output string: it is grown ahead of
 // each piece by a bound on that piece, and cut to the written length at the end.
 class Writer {
@@ -138,13 +148,8 @@ private:
 
     // `rest` bytes of the text follow the escaped one.
     void escape(unsigned char c, std::size_t rest) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        room(6 + rest);
-        const char letter = kEscape[c];
-        const char sequence[6] = {'\\', letter, '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-        const std::size_t length = letter == 'u' ? 6 : 2;
-        std::memcpy(p_, sequence, length);
-        p_ += length;
+        room(kMaxEscapeBytes + rest);
+        p_ = write_escape(p_, c);
     }
 
     template <typename Integer>
@@ -188,6 +193,18 @@ void write_string(std::string_view text, std::string& out) {
 }
 
 void write_string_content(std::string_view text, std::string& out) { Writer(out).content(text); }
+
+char* write_string_content(char* out, std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (kEscape[byte] == 0) {
+            *out++ = c;
+        } else {
+            out = write_escape(out, byte);
+        }
+    }
+    return out;
+}
 
 void write(const Value& value, std::string& out) { Writer(out).value(value); }
 

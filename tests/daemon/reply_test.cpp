@@ -14,14 +14,17 @@ using tessivo::daemon::Reply;
 namespace json = tessivo::json;
 
 // The reply writer against the general writer, for texts of every length
-// around its buffer and its inline limit, with and without escapes, and
+// around its buffer and the limit of the texts it escapes in the buffer,
+// with and without escapes, and
 // arrays empty and full, in members enough to fill the buffer many times.
 TEST(Reply, WritesWhatTheGeneralWriterWrites) {
     std::vector<std::string> texts = {"", "ohm", "a \"quoted\" \\ text", "tab\there", "\x01", "Ohms(\u03A9)"};
-    for (std::size_t length : {63u, 64u, 65u, 1020u, 1021u, 1022u, 1023u, 1024u, 1025u, 3000u}) {
+    for (std::size_t length : {63u, 64u, 65u, 169u, 170u, 171u, 1020u, 1021u, 1022u, 1023u, 1024u, 1025u, 3000u}) {
         texts.push_back(std::string(length, 'x'));
         texts.push_back(std::string(length - 1, 'y') + "\n");
     }
+    // Texts escaped in the buffer at its most: each byte six.
+    for (std::size_t length : {169u, 170u, 171u}) texts.push_back(std::string(length, '\x1f'));
     for (std::size_t first = 0; first < texts.size(); ++first) {
         std::string out = "before ";
         json::Object expected;
