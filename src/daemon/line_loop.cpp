@@ -241,9 +241,14 @@ bool write_all(int fd, std::string_view data) {
 }
 
 void report_stdin_error(int err_fd, std::string_view description) {
-    std::string message = "stdin error: ";
-    message.append(description).push_back('\n');
-    write_all(err_fd, message);
+    // Put together on the stack: the loop must end even when memory is gone.
+    constexpr std::string_view kHead = "stdin error: ";
+    char message[256];
+    const std::size_t length = std::min(description.size(), sizeof message - kHead.size() - 1);
+    std::memcpy(message, kHead.data(), kHead.size());
+    std::memcpy(message + kHead.size(), description.data(), length);
+    message[kHead.size() + length] = '\n';
+    write_all(err_fd, std::string_view(message, kHead.size() + length + 1));
 }
 
 void serve_lines(int in_fd, int out_fd, int err_fd, LineServer& server) {
