@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <new>
 #include <poll.h>
@@ -17,6 +18,8 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // What the buffers hold between lines; after a huge line they shrink back.
 constexpr std::size_t kUsualInput = 4 * kReadChunk;
 constexpr std::size_t kUsualOutput = 256 * 1024;
+// From this size on, a block is mapped on its own and given back when freed.
+constexpr std::size_t kHugeBlock = 1024 * 1024;
 // Room kept for the reply to a line that memory ran out for.
 constexpr std::size_t kShortReply = 256;
 
@@ -130,7 +133,7 @@ private:
         // A failed write loses these replies; the loop goes on regardless.
         write_all(out_fd_, out_);
         out_.clear();
-        if (out_.capacity() > 4 * kUsualOutput) {
+        if (out_.capacity() >= kHugeBlock) {
             try {
                 std::string usual;
                 usual.reserve(kUsualOutput);
@@ -204,6 +207,9 @@ private:
             }
             if (!line.empty() && line.back() == '\r') line = line.first(line.size() - 1);
             if (!answer(line)) return false;
+            // A huge reply goes out before the next is added: appending would
+            // copy it into a block twice its size.
+            if (out_.size() > kUsualOutput) flush();
         }
         return true;
     }
@@ -252,6 +258,11 @@ void report_stdin_error(int err_fd, std::string_view description) {
 }
 
 void serve_lines(int in_fd, int out_fd, int err_fd, LineServer& server) {
+    // Blocks for huge lines and replies are mapped on their own, so they go
+    // back to the system once freed. Left to itself, the allocator raises
+    // this threshold to the largest block freed so far, and then keeps up to
+    // twice that in its heap after the next huge line.
+    ::mallopt(M_MMAP_THRESHOLD, kHugeBlock);
     Loop(in_fd, out_fd, err_fd, server).run();
 }
 

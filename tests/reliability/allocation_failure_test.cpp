@@ -38,6 +38,8 @@ struct Server {
     std::string end_message;       // what standard error must hold after a run that served its input
 };
 
+void PrintTo(const Server& server, std::ostream* out) { *out << server.name; }
+
 // A line long enough to make both buffers grow, and shrink back after it.
 const std::string kLongName(1'200'000, 'x');
 
