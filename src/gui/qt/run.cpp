@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/window_error.hpp"
 #include "gui/qt/display_check.hpp"
 #include "gui/qt/end_on_signal.hpp"
 #include "gui/qt/startup_guard.hpp"
@@ -15,7 +16,7 @@ namespace tessivo::gui::qt {
 
 int run(int argc, char** argv) {
     if (const auto problem = display_problem()) {
-        std::fprintf(stderr, "tessivo: cannot open the window: %s\n", problem->c_str());
+        std::fputs(cli::window_error_line(*problem).c_str(), stderr);
         return 1;
     }
 
