@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         // Only start-up gets here: once serving, a failed allocation costs one request its reply.
         constexpr std::string_view kOutOfMemory = "tessivo: out of memory\n";
-        static_cast<void>(::write(STDERR_FILENO, kOutOfMemory.data(), kOutOfMemory.size()));
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kOutOfMemory.data(), kOutOfMemory.size());
         return 1;
     }
 }

@@ -13,7 +13,7 @@ int main() {
     } catch (const std::bad_alloc&) {
         // Only start-up gets here: once serving, a failed allocation costs one message its response.
         constexpr std::string_view kOutOfMemory = "tessivo-mcp: out of memory\n";
-        static_cast<void>(::write(STDERR_FILENO, kOutOfMemory.data(), kOutOfMemory.size()));
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kOutOfMemory.data(), kOutOfMemory.size());
         return 1;
     }
     return 0;

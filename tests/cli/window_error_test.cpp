@@ -23,7 +23,9 @@ TEST(WindowErrorLine, IsOneLineWhateverTheReasonHolds) {
         {"cut short \xC2", "cut short \xC2"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(window_error_line(c.reason), "tessivo: cannot open the window: " + c.written + "\n");
+        std::string line = "tessivo: cannot open the window: ";
+        line.append(c.written) += '\n';
+        EXPECT_EQ(window_error_line(c.reason), line);
     }
 }
 

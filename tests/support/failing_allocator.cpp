@@ -59,7 +59,7 @@ int counting_main(int argc, char** argv, char** env) {
     } while (n != 0);
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    static_cast<void>(::write(fd, p, static_cast<std::size_t>(digits + sizeof digits - p)));
+    [[maybe_unused]] const ssize_t written = ::write(fd, p, static_cast<std::size_t>(digits + sizeof digits - p));
     ::close(fd);
 }
 
