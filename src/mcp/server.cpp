@@ -11,12 +11,13 @@
 #include "daemon/utf8.hpp"
 #include "mcp/jsonrpc.hpp"
 #include "mcp/session.hpp"
+#include "version.hpp"
 
 namespace tessivo::mcp {
 
 namespace {
 
-constexpr std::string_view kBanner = "Tessivo MCP server v2.1.0 \u2014 JSON-RPC 2.0 on stdin/stdout\n";
+constexpr std::string_view kBanner = "Tessivo MCP server v" TESSIVO_VERSION " \u2014 JSON-RPC 2.0 on stdin/stdout\n";
 
 // Unlike the daemon, a line that is not UTF-8 is one bad message, not the end.
 void answer_line(Session& session, std::span<char> line, std::string& out) {
@@ -43,12 +44,12 @@ public:
     void answer_too_long(std::string& out) override {
         static_assert(daemon::kMaxLineBytes == 67108864, "the message names the limit");
         out.append(R"({"error":{"code":-32600,"message":"Invalid Request: message too long: the limit is 67108864 )"
-                   R"(bytes"},"id":null,"jsonrpc":"2.0"})"
+                   R"(bytes"},"jsonrpc":"2.0"})"
                    "\n");
     }
     void answer_out_of_memory(std::string& out) override {
         out.append(R"({"error":{"code":-32603,"message":"Internal error: out of memory while serving this )"
-                   R"(message"},"id":null,"jsonrpc":"2.0"})"
+                   R"(message"},"jsonrpc":"2.0"})"
                    "\n");
     }
 

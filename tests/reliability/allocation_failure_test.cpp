@@ -68,6 +68,8 @@ std::vector<Line> daemon_stream() {
 
 std::vector<Line> mcp_stream() {
     const std::string call = R"({"jsonrpc":"2.0","method":"tools/call","params":)";
+    const std::string kMeta =
+        R"({"io.modelcontextprotocol/protocolVersion":"2026-07-28","io.modelcontextprotocol/clientCapabilities":{}})";
     return {
         {R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-03-26",)"
          R"("capabilities":{},"clientInfo":{"name":"sweep","version":"1"}}})",
@@ -84,6 +86,9 @@ std::vector<Line> mcp_stream() {
         {R"({"jsonrpc":"2.0","id":8,"result":{}})", false},
         {"{", true},
         {R"({"jsonrpc":"2.0","id":9,"method":")" + kLongName + "\"}", true},
+        // Requests that name their revision: no session needed.
+        {R"({"jsonrpc":"2.0","id":"d","method":"server/discover","params":{"_meta":)" + kMeta + "}}", true},
+        {call + R"({"name":"roi","arguments":{"investment":1,"revenue":2},"_meta":)" + kMeta + R"(},"id":"r"})", true},
         {"\"\xFF\"", true},
         {R"({"jsonrpc":"2.0","id":10,"method":"ping"})", true},
     };
@@ -236,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "stdin error: stream did not contain valid UTF-8\n"},
                       Server{"mcp", TESSIVO_MCP_PROGRAM, {}, mcp_stream(),
                              R"({"error":{"code":-32603,"message":"Internal error: out of memory while serving this )"
-                             R"(message"},"id":null,"jsonrpc":"2.0"})",
+                             R"(message"},"jsonrpc":"2.0"})",
                              "tessivo-mcp: out of memory\n", "Tessivo MCP server v2.1.0"}),
     [](const ::testing::TestParamInfo<Server>& info) { return std::string(info.param.name); });
 
