@@ -158,6 +158,42 @@ TEST(DaemonLimits, MemoryRunningOutCostsOneRequestItsReplyAndNothingMore) {
     EXPECT_EQ(result.term_signal, 0);
 }
 
+// A reply too large for what memory is left, with more requests after it in
+// the same read: under every limit from too tight for the reply to room for
+// all, each reply is the right one or the out-of-memory error, and the
+// daemon ends as usual.
+TEST(DaemonLimits, MemoryRunningOutWhileAHugeReplyIsWrittenCostsRepliesOnly) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+    long idle_kib;
+    {
+        Conversation idle(tessivo_binary(), {"--daemon"});
+        idle.send(kListRequest + "\n");
+        bool ok = false;
+        ASSERT_EQ(idle.read_line(ok), kList);
+        idle_kib = idle.status_kib("VmSize");
+        ASSERT_GT(idle_kib, 0);
+    }
+    const std::string name(10 * kMiB, 'n');
+    const std::string echo_reply = unknown_tool_reply(name);
+    std::string input = unknown_tool(name) + "\n";
+    for (int i = 0; i < 50; ++i) input += kListRequest + "\n";
+    for (long room_mib = 0; room_mib <= 36; room_mib += 3) {
+        ProcessOptions options;
+        options.limits = {{RLIMIT_AS, (idle_kib + room_mib * 1024) * 1024}};
+        const ProcessResult result = daemon(input, options);
+        EXPECT_EQ(result.term_signal, 0) << room_mib << " MiB";
+        EXPECT_EQ(result.exit_code, 0) << room_mib << " MiB";
+        std::istringstream replies(result.out);
+        std::string reply;
+        int count = 0;
+        while (std::getline(replies, reply)) {
+            const std::string& expected = count++ == 0 ? echo_reply : kList;
+            EXPECT_TRUE(reply == expected || reply == kOutOfMemory) << room_mib << " MiB: " << reply.substr(0, 100);
+        }
+        EXPECT_EQ(count, 51) << room_mib << " MiB";
+    }
+}
+
 TEST(DaemonLimits, NonBlockingStandardInputIsWaitedFor) {
     ProcessOptions setup;
     setup.nonblocking_stdin = true;
