@@ -13,7 +13,8 @@ std::string window_error_line(std::string_view reason) {
     for (std::size_t i = 0; i < reason.size(); ++i) {
         const auto c = static_cast<unsigned char>(reason[i]);
         // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F in UTF-8.
-        const bool c1 = c == 0xC2 && i + 1 < reason.size() && (static_cast<unsigned char>(reason[i + 1]) & 0xE0) == 0x80;
+        const bool c1 =
+            c == 0xC2 && i + 1 < reason.size() && (static_cast<unsigned char>(reason[i + 1]) & 0xE0) == 0x80;
         if (c1) {
             const auto code = static_cast<unsigned char>(reason[++i]);
             line.append("\\u00").append({kHex[code >> 4], kHex[code & 15]});

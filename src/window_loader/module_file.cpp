@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string system_error(int error) { return std::strerror(error); }
+std::string described(int error) { return std::strerror(error); }
 
 // The path with every link resolved, or empty.
 fs::path resolved(const fs::path& path) {
@@ -41,8 +41,8 @@ constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 // others may write to but not rename our entries in (sticky, as /tmp is) is safe.
 std::string folder_problem(const fs::path& folder, bool within_installation) {
     struct stat status;
-    if (::stat(folder.c_str(), &status) != 0) return "cannot examine the folder " + folder.string() + ": " + system_error(errno);
     const std::string what = "the folder " + folder.string();
+    if (::stat(folder.c_str(), &status) != 0) return "cannot examine " + what + ": " + described(errno);
     if (!trusted_owner(status.st_uid)) return owner_problem(what, status.st_uid);
     const bool sticky = (status.st_mode & S_ISVTX) != 0;
     if ((status.st_mode & kOthersWrite) != 0 && (within_installation || !sticky)) {
@@ -62,11 +62,15 @@ std::string folders_problem(const fs::path& folder, const fs::path& root) {
 
 std::string file_problem(int fd, const fs::path& path) {
     struct stat status;
-    if (::fstat(fd, &status) != 0) return "cannot examine " + path.string() + ": " + system_error(errno);
+    if (::fstat(fd, &status) != 0) return "cannot examine " + path.string() + ": " + described(errno);
     if (!S_ISREG(status.st_mode)) return path.string() + " is not a regular file";
     if (!trusted_owner(status.st_uid)) return owner_problem(path.string(), status.st_uid);
     if ((status.st_mode & kOthersWrite) != 0) return path.string() + " can be written by users other than its owner";
     return {};
+}
+
+std::string not_installed(const std::string& path) {
+    return "the window module is not installed: " + path + " does not exist";
 }
 
 std::string digest_problem(int fd, const fs::path& path) {
@@ -75,7 +79,7 @@ std::string digest_problem(int fd, const fs::path& path) {
     for (off_t offset = 0;;) {
         const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return "cannot read " + path.string() + ": " + system_error(errno);
+        if (n < 0) return "cannot read " + path.string() + ": " + described(errno);
         if (n == 0) break;
         digest.update({buffer, static_cast<std::size_t>(n)});
         offset += n;
@@ -112,9 +116,12 @@ ModuleFile open_window_module() {
     ModuleFile module{(place.folder / TESSIVO_WINDOW_MODULE_FILE).string(), -1, ""};
     // Checked where it really is: a link on the way must not lead elsewhere unseen.
     const fs::path folder = resolved(place.folder);
-    const fs::path root = resolved(place.root);
-    if (folder.empty() || root.empty()) {
-        module.problem = "the window module is not installed: " + module.path + " does not exist";
+    const fs::path root = folder.empty() ? fs::path() : resolved(place.root);
+    if (root.empty()) {
+        const int cause = errno;
+        module.problem = cause == ENOENT || cause == ENOTDIR
+                             ? not_installed(module.path)
+                             : "cannot find the folder " + place.folder.string() + ": " + described(cause);
         return module;
     }
     const fs::path path = folder / TESSIVO_WINDOW_MODULE_FILE;
@@ -123,9 +130,13 @@ ModuleFile open_window_module() {
     const int fd = ::open(module.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int cause = errno;
-        if (cause == ENOENT) module.problem = "the window module is not installed: " + module.path + " does not exist";
-        else if (cause == ELOOP) module.problem = module.path + " is a symbolic link";
-        else module.problem = "cannot open " + module.path + ": " + system_error(cause);
+        if (cause == ENOENT) {
+            module.problem = not_installed(module.path);
+        } else if (cause == ELOOP) {
+            module.problem = module.path + " is a symbolic link";
+        } else {
+            module.problem = "cannot open " + module.path + ": " + described(cause);
+        }
         return module;
     }
     module.problem = folders_problem(folder, root);

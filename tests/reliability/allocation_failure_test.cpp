@@ -189,7 +189,8 @@ TEST_P(AllocationFailure, EveryAllocationFailingInTurnCostsAtMostReplies) {
     std::vector<Line> without_first = server.stream;
     without_first[0] = {"", false};
     const std::string input_without_first = write_stream(server, without_first, "without_first");
-    const std::vector<std::string> expected_without_first = lines_of(run(server, input_without_first, 0, false).result.out);
+    const std::vector<std::string> expected_without_first =
+        lines_of(run(server, input_without_first, 0, false).result.out);
     std::remove(input_without_first.c_str());
 
     // What fails while it starts, with nothing to read, may end it with status 1.

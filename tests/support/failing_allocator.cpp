@@ -77,7 +77,9 @@ int __libc_start_main(Main main, int argc, char** argv, void (*init)(), void (*f
 }
 
 void* malloc(std::size_t size) noexcept { return next_fails() ? refused() : __libc_malloc(size); }
-void* calloc(std::size_t count, std::size_t size) noexcept { return next_fails() ? refused() : __libc_calloc(count, size); }
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    return next_fails() ? refused() : __libc_calloc(count, size);
+}
 void* realloc(void* block, std::size_t size) noexcept { return next_fails() ? refused() : __libc_realloc(block, size); }
 void* memalign(std::size_t alignment, std::size_t size) noexcept {
     return next_fails() ? refused() : __libc_memalign(alignment, size);

@@ -11,7 +11,9 @@ using tessivo::window_loader::Sha256;
 std::string digest_in_pieces(const std::string& text, std::size_t piece, Sha256::Engine engine) {
     Sha256 digest(engine);
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t at = 0; at < text.size(); at += piece) digest.update({bytes + at, std::min(piece, text.size() - at)});
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+        digest.update({bytes + at, std::min(piece, text.size() - at)});
+    }
     return digest.hex_digest();
 }
 
@@ -35,9 +37,10 @@ TEST(Sha256, GivesTheStandardDigests) {
     };
     for (const auto& c : cases) {
         for (const Sha256::Engine engine : {Sha256::Engine::Fastest, Sha256::Engine::Portable}) {
+            const char* how = engine == Sha256::Engine::Portable ? ", portable" : "";
             for (std::size_t piece : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65}, c.text.size() + 1}) {
                 EXPECT_EQ(digest_in_pieces(c.text, piece, engine), c.digest)
-                    << c.text.size() << " bytes in pieces of " << piece << (engine == Sha256::Engine::Portable ? ", portable" : "");
+                    << c.text.size() << " bytes in pieces of " << piece << how;
             }
         }
     }
