@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -248,13 +249,11 @@ bool write_all(int fd, std::string_view data) {
 
 void report_stdin_error(int err_fd, std::string_view description) {
     // Put together on the stack: the loop must end even when memory is gone.
-    constexpr std::string_view kHead = "stdin error: ";
     char message[256];
-    const std::size_t length = std::min(description.size(), sizeof message - kHead.size() - 1);
-    std::memcpy(message, kHead.data(), kHead.size());
-    std::memcpy(message + kHead.size(), description.data(), length);
-    message[kHead.size() + length] = '\n';
-    write_all(err_fd, std::string_view(message, kHead.size() + length + 1));
+    constexpr int kRoom = sizeof message - sizeof "stdin error: \n" + 1;
+    const int length = static_cast<int>(std::min<std::size_t>(description.size(), kRoom));
+    const int written = std::snprintf(message, sizeof message, "stdin error: %.*s\n", length, description.data());
+    if (written > 0) write_all(err_fd, std::string_view(message, static_cast<std::size_t>(written)));
 }
 
 void serve_lines(int in_fd, int out_fd, int err_fd, LineServer& server) {

@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # The programs and the window module as the .deb ships them pass
-# hardening-check: position-independent, stack protector, read-only
-# relocations bound at start. What it cannot judge on Debian 12 is shown
-# here instead:
-# - checked buffer functions: it wants a binary to call at least one, but
-#   where every copy's size is proven at compile time none is needed; the
-#   probe built with the same flags shows the checks are compiled in;
+# hardening-check: position-independent, stack protector, checked buffer
+# functions, read-only relocations bound at start. The probe built with the
+# same flags shows the buffer checks stop a copy past its buffer. What
+# hardening-check cannot judge on Debian 12 is shown here instead:
 # - stack clash protection: the probe's large frame is probed page by page;
 # - control-flow protection: our code is built for it (each entry function
 #   starts with endbr64), but the C library's start files (crti.o and
@@ -28,8 +26,8 @@ dpkg-deb -x "${debs[0]}" "$root"
 shipped=("$root"/usr/bin/tessivo "$root"/usr/bin/tessivo-mcp "$root"/usr/lib/*/tessivo/*.so)
 report=$(hardening-check "${shipped[@]}" 2>&1 || true)
 echo "$report" | sed "s|$root||"
-hardening-check --quiet --nofortify --nocfprotection "${shipped[@]}" >/dev/null \
-  || fail "hardening-check finds a binary without PIE, stack protector, RELRO or immediate binding"
+hardening-check --quiet --nocfprotection "${shipped[@]}" >/dev/null \
+  || fail "hardening-check finds a binary without PIE, stack protector, checked buffer functions, RELRO or immediate binding"
 
 # The checked functions are compiled in: the overflowing copy never happens.
 [ "$("$probe" abc)" = "97 $((2 * 16))" ] || fail "the probe does not run: $("$probe" abc 2>&1)"
