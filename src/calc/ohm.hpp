@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "calc/formats.hpp"
 
@@ -14,6 +15,9 @@ struct OhmValues {
 
 // False when power or resistance is below zero (negative zero and NaN pass).
 bool ohm_signs_ok(double power, double resistance);
+
+// Why a negative power or resistance is refused, in both front ends.
+inline constexpr std::string_view kOhmSignRefusal = "power and resistance must be non-negative";
 
 // Completes the two missing quantities from the first usable pair, current
 // preferred; a quantity is given when it is not equal to 0.

@@ -6,7 +6,7 @@ namespace tessivo::daemon {
 
 Results compute_ohm(const Inputs& in) {
     const auto [power, current, resistance, voltage] = in.numbers<catalogue::kOhmInputs>();
-    if (!ohm_signs_ok(power, resistance)) return {.error = "power and resistance must be non-negative"};
+    if (!ohm_signs_ok(power, resistance)) return {.error = kOhmSignRefusal};
     const OhmValues solved = solve_ohm({power, current, resistance, voltage});
     return {{solved.current, solved.power, solved.resistance, solved.voltage}};
 }

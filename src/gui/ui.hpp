@@ -53,6 +53,9 @@ struct Text {
     // is as wide as the widest of them, so that what follows it in its row
     // stays put when it changes.
     std::span<const std::string_view> width_of_widest{};
+    // A refusal: drawn in the danger colour, left out of the layout while
+    // empty, and read out by assistive technology when it appears.
+    bool alert = false;
 };
 
 // No placeholder: an empty box shows nothing. (Nodes are kept small, so that
@@ -63,6 +66,10 @@ struct TextInput {
     // The result shown beside the box with what it is, such as "Monthly cost
     // $45.13", read out with the box.
     std::string description{};
+    // While the text is not a number: what it counts as instead, such as "Not a
+    // number: counted as 0". The box is marked and shows this as its tooltip.
+    std::string unreadable{};
+    std::string caption_key{};  // the text that labels the box
     int padding = 4;
     int size = kDefaultTextSize;
     Length width = Length::fill();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/models.hpp"
+#include "calc/number_text.hpp"
 #include "calc/result_names.hpp"
 #include "gui/blocks.hpp"
 
@@ -83,7 +84,9 @@ ui::Node ohm_card(const OhmState& s) {
                 q_block("Current (A)", s.current, s.current_out, names::ohm::kCurrent, make<OhmCurrent>, "ohm.current"),
                 q_block("Resistance (\u03A9)", s.resistance, s.resistance_out, names::ohm::kResistance, make<OhmResistance>,
                         "ohm.resistance"),
-                q_block("Voltage (V)", s.voltage, s.voltage_out, names::ohm::kVoltage, make<OhmVoltage>, "ohm.voltage"));
+                q_block("Voltage (V)", s.voltage, s.voltage_out, names::ohm::kVoltage, make<OhmVoltage>, "ohm.voltage"),
+                alert_text(ohm_signs_ok(parse_num(s.power, 0), parse_num(s.resistance, 0)) ? "" : kOhmSignRefusal,
+                           "ohm.refusal"));
 }
 
 ui::Node elec_card(const ElecState& s) {
@@ -91,7 +94,8 @@ ui::Node elec_card(const ElecState& s) {
                 "Project monthly and yearly power costs for GPU servers, datacenter racks, and mining rigs.",
                 q_block("Power (W)", s.watts, s.daily_kwh, names::electricity::kDailyKwh, make<ElecPower>, "elec.watts"),
                 q_block("Hours / Day", s.hours, s.monthly_kwh, names::electricity::kMonthlyKwh, make<ElecHours>, "elec.hours"),
-                q_block("Days / Month", s.days, s.monthly_cost, names::electricity::kMonthlyCost, make<ElecDays>, "elec.days"),
+                q_block("Days / Month", s.days, s.monthly_cost, names::electricity::kMonthlyCost, make<ElecDays>, "elec.days",
+                        kDefaultDaysPerMonth),
                 q_block("Rate ($/kWh)", s.rate, s.yearly_cost, names::electricity::kYearlyCost, make<ElecRate>, "elec.rate"));
 }
 

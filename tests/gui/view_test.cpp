@@ -90,7 +90,7 @@ const std::vector<CardRow> kCards{
     {"card.ohm", "column.left", "Ohm's Law & Watts Law",
      "Enter any 2 of 4 values to solve for the remaining 2. Applies to circuit design, audio impedance matching, "
      "MOSFET PSU design, and LED driver sizing.",
-     {"ohm.power", "ohm.current", "ohm.resistance", "ohm.voltage"}},
+     {"ohm.power", "ohm.current", "ohm.resistance", "ohm.voltage", "ohm.refusal"}},
     {"card.elec", "column.left", "Electricity Cost",
      "Project monthly and yearly power costs for GPU servers, datacenter racks, and mining rigs.",
      {"elec.watts", "elec.hours", "elec.days", "elec.rate"}},
@@ -192,7 +192,11 @@ TEST(View, EveryInputBlockShowsItsFieldsAndSendsItsMessage) {
         const auto& input = std::get<ui::TextInput>(at(root, block.key + ".input").kind);
         EXPECT_EQ(input.value, block.value(copy));
         EXPECT_EQ(input.accessible_name, block.caption);
-        EXPECT_EQ(input.description, block.result ? block.what + " " + block.result(copy) : "");
+        // The labels are no numbers: each box says what its calculator counts it as.
+        const std::string note = block.key == "elec.days" ? "Not a number: counted as 30" : "Not a number: counted as 0";
+        EXPECT_EQ(input.unreadable, note);
+        EXPECT_EQ(input.description, block.result ? note + ". " + block.what + " " + block.result(copy) : note);
+        EXPECT_EQ(input.caption_key, block.key + ".caption");
         EXPECT_EQ(input.width, ui::Length::portion(3));
         ASSERT_NE(input.on_input, nullptr);
         EXPECT_EQ(input.on_input("probe"), block.sends) << to_text(input.on_input("probe"));
@@ -229,6 +233,32 @@ TEST(View, TheThirdBreakEvenBlockNeverShowsAResult) {
         const ui::Node root = view(app);
         EXPECT_EQ(std::get<ui::Text>(at(root, "be.variable.result").kind).content, "");
         EXPECT_EQ(std::get<ui::TextInput>(at(root, "be.variable.input").kind).value, text);
+    }
+}
+
+// Only a negative power or resistance is refused; the results stay the zeros
+// the calculator gives for it.
+TEST(View, TheOhmCardShowsTheRefusalWhilePowerOrResistanceIsNegative) {
+    struct Case {
+        std::string power, resistance;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {"-5", "", true},    {"", "-1", true},    {"-0.001", "4", true}, {"-inf", "", true}, {" -2 ", "-3", true},
+        {"", "", false},     {"5", "4", false},   {"-0", "", false},     {"", "nan", false}, {"-abc", "", false},
+        {"", "- 4", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.power + " / " + c.resistance);
+        App app = new_app();
+        update(app, OhmCurrent{"2"});
+        update(app, OhmPower{c.power});
+        update(app, OhmResistance{c.resistance});
+        const ui::Node root = view(app);
+        const auto& refusal = std::get<ui::Text>(at(root, "ohm.refusal").kind);
+        EXPECT_TRUE(refusal.alert);
+        EXPECT_EQ(refusal.content, c.refused ? "power and resistance must be non-negative" : "");
+        EXPECT_EQ(std::get<ui::Text>(at(root, "ohm.current.result").kind).content, c.refused ? "0 Amps(A)" : "2 Amps(A)");
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "gui/qt/display_check.hpp"
 #include "gui/qt/end_on_signal.hpp"
+#include "gui/qt/screen_fit.hpp"
 #include "gui/qt/startup_guard.hpp"
 #include "gui/qt/theme.hpp"
 #include "gui/qt/window.hpp"
@@ -37,6 +38,7 @@ int run(int argc, char** argv) {
     apply_theme(*app);
 
     Window window;
+    fit_on_screen(window);
     window.show();
     // Closing the window ends the event loop, and so does a request to end the process.
     EndOnSignal end_on_signal;

@@ -437,11 +437,14 @@ TEST(Window, OpensWithTheTitleSizeAndTheme) {
     EXPECT_EQ(font.weight(), QFont::Normal);
     EXPECT_EQ(font.style(), QFont::StyleNormal);
 
-    // Colours and fonts come from the application alone; sizes are set per text.
+    // Colours and fonts come from the application alone, but for the refusal's
+    // danger colour; sizes are set per text.
     for (QWidget* widget : shown.window.findChildren<QWidget*>()) {
+        if (widget->objectName() == "ohm.refusal") continue;
         EXPECT_FALSE(widget->testAttribute(Qt::WA_SetPalette)) << widget->objectName().toStdString();
         EXPECT_EQ(widget->font().family(), font.family());
     }
+    EXPECT_EQ(shown.find("ohm.refusal")->palette().color(QPalette::WindowText), QColor("#C3423F"));
     EXPECT_EQ(shown.find("card.ohm.title")->font().pixelSize(), 15);
     EXPECT_EQ(shown.find("card.ohm.description")->font().pixelSize(), 10);
     EXPECT_EQ(shown.find("token.model")->font().pixelSize(), 12);
@@ -531,6 +534,7 @@ TEST(Window, LayoutHoldsAtAnySize) {
 // no line is wider than the text's width, and the box is as high as its lines.
 void expect_nothing_cut_off(Shown& shown) {
     for (TextLabel* label : shown.window.findChildren<TextLabel*>()) {
+        if (!label->isVisibleTo(&shown.window)) continue;  // a refusal while there is none
         SCOPED_TRACE(label->objectName().toStdString());
         const QFontMetricsF metrics(label->font());
         const auto lines = label->lines_at(label->width());
