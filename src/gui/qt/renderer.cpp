@@ -231,13 +231,6 @@ void Renderer::render(const ui::Node& tree) {
     }
     if (announcer_) announcer_->clear();
     mounted_ = build(tree);
-    // Each box is labelled by its caption, wherever in the tree that is.
-    for (auto [widget, caption_key] : uncaptioned_) {
-        auto* caption = mounted_.widget->findChild<TextLabel*>(q(*caption_key));
-        static_cast<Box*>(widget)->set_caption(caption);
-        if (caption) caption->set_caption_of(widget);
-    }
-    uncaptioned_.clear();
     place(*host_layout_, {QBoxLayout::TopToBottom, Qt::AlignLeft}, tree, *mounted_.widget);
 
     // A scroll area lays its content out as soon as it gets it. Given only
@@ -253,6 +246,13 @@ void Renderer::render(const ui::Node& tree) {
         content->setAutoFillBackground(false);
     }
     unscrolled_.clear();
+    // Each box is labelled by its caption, wherever in the tree that is.
+    for (auto [widget, caption_key] : uncaptioned_) {
+        auto* caption = mounted_.widget->findChild<TextLabel*>(q(*caption_key));
+        static_cast<Box*>(widget)->set_caption(caption);
+        if (caption) caption->set_caption_of(widget);
+    }
+    uncaptioned_.clear();
 
     // Tab follows reading order, whatever order the widgets were made in.
     std::vector<QWidget*> chain;
