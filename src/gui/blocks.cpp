@@ -57,13 +57,11 @@ std::string unreadable_note(std::string_view text, double fallback) {
 ui::Node q_block(std::string_view label, std::string_view value, std::string_view result,
                  std::string_view result_name, MakeMessage make_message, std::string_view key, double fallback) {
     const std::string what = result_name.empty() ? std::string() : spoken_name(result_name);
-    ui::Text caption{.content = std::string(label), .size = kCaptionSize};
+    ui::Text caption{.content = std::string(label), .size = kCaptionSize, .caption = true};
 
     ui::TextInput input{
         .value = std::string(value),
-        .accessible_name = std::string(label),
         .unreadable = unreadable_note(value, fallback),
-        .caption_key = child_key(key, "caption"),
         .padding = kInputPadding,
         .size = ui::kDefaultTextSize,
         .width = ui::Length::portion(kLeftShare),

@@ -41,6 +41,20 @@ ui::Node card(std::string_view key, std::string_view title, std::string_view des
     return {prefix, std::move(frame)};
 }
 
+// A card's last block with a refusal below it, spaced as the card's own
+// children are. They share a column of their own so that no card has more
+// than six children: seven would no longer fit the allocator's fast path.
+ui::Node with_alert_below(ui::Node block, ui::Node alert, std::string key) {
+    ui::Column column;
+    column.spacing = kCardContentGap;
+    column.width = ui::Length::fill();
+    column.horizontal = ui::Align::Start;
+    column.children.reserve(2);
+    column.children.push_back(std::move(block));
+    column.children.push_back(std::move(alert));
+    return {std::move(key), std::move(column)};
+}
+
 ui::Node arrow(std::string key, std::string_view glyph, std::string_view accessible_name, std::string description,
                PressMessage on_press) {
     ui::Button button{
@@ -84,9 +98,11 @@ ui::Node ohm_card(const OhmState& s) {
                 q_block("Current (A)", s.current, s.current_out, names::ohm::kCurrent, make<OhmCurrent>, "ohm.current"),
                 q_block("Resistance (\u03A9)", s.resistance, s.resistance_out, names::ohm::kResistance, make<OhmResistance>,
                         "ohm.resistance"),
-                q_block("Voltage (V)", s.voltage, s.voltage_out, names::ohm::kVoltage, make<OhmVoltage>, "ohm.voltage"),
-                alert_text(ohm_signs_ok(parse_num(s.power, 0), parse_num(s.resistance, 0)) ? "" : kOhmSignRefusal,
-                           "ohm.refusal"));
+                with_alert_below(
+                    q_block("Voltage (V)", s.voltage, s.voltage_out, names::ohm::kVoltage, make<OhmVoltage>, "ohm.voltage"),
+                    alert_text(ohm_signs_ok(parse_num(s.power, 0), parse_num(s.resistance, 0)) ? "" : kOhmSignRefusal,
+                               "ohm.refusal"),
+                    "ohm.last"));
 }
 
 ui::Node elec_card(const ElecState& s) {

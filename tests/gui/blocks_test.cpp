@@ -24,6 +24,7 @@ TEST(InputBlock, IsACaptionAboveAnInputBoxAndItsResult) {
     EXPECT_EQ(caption.size, 11);
     EXPECT_EQ(caption.width, ui::Length::content());
     EXPECT_FALSE(caption.selectable);
+    EXPECT_TRUE(caption.caption);  // names and labels the box below it
 
     const auto& row = std::get<ui::Row>(column.children[1].kind);
     EXPECT_EQ(row.spacing, 6);
@@ -33,7 +34,6 @@ TEST(InputBlock, IsACaptionAboveAnInputBoxAndItsResult) {
 
     const auto& input = std::get<ui::TextInput>(row.children[0].kind);
     EXPECT_EQ(input.value, "12");
-    EXPECT_EQ(input.accessible_name, "Power (W)");
     EXPECT_EQ(input.description, "Power 16 Watts(W)");
     EXPECT_EQ(input.padding, 4);
     EXPECT_EQ(input.size, ui::kDefaultTextSize);
@@ -50,7 +50,6 @@ TEST(InputBlock, IsACaptionAboveAnInputBoxAndItsResult) {
     EXPECT_TRUE(result.selectable);
     EXPECT_EQ(result.description, "Power");
     EXPECT_EQ(input.unreadable, "");
-    EXPECT_EQ(input.caption_key, "ohm.power.caption");
 }
 
 // A text the calculator cannot read is marked on its box, with what it counts

@@ -90,7 +90,7 @@ const std::vector<CardRow> kCards{
     {"card.ohm", "column.left", "Ohm's Law & Watts Law",
      "Enter any 2 of 4 values to solve for the remaining 2. Applies to circuit design, audio impedance matching, "
      "MOSFET PSU design, and LED driver sizing.",
-     {"ohm.power", "ohm.current", "ohm.resistance", "ohm.voltage", "ohm.refusal"}},
+     {"ohm.power", "ohm.current", "ohm.resistance", "ohm.last"}},
     {"card.elec", "column.left", "Electricity Cost",
      "Project monthly and yearly power costs for GPU servers, datacenter racks, and mining rigs.",
      {"elec.watts", "elec.hours", "elec.days", "elec.rate"}},
@@ -188,15 +188,14 @@ TEST(View, EveryInputBlockShowsItsFieldsAndSendsItsMessage) {
         SCOPED_TRACE(block.key);
         App copy = app;
         EXPECT_EQ(std::get<ui::Text>(at(root, block.key + ".caption").kind).content, block.caption);
+        EXPECT_TRUE(std::get<ui::Text>(at(root, block.key + ".caption").kind).caption);
 
         const auto& input = std::get<ui::TextInput>(at(root, block.key + ".input").kind);
         EXPECT_EQ(input.value, block.value(copy));
-        EXPECT_EQ(input.accessible_name, block.caption);
         // The labels are no numbers: each box says what its calculator counts it as.
         const std::string note = block.key == "elec.days" ? "Not a number: counted as 30" : "Not a number: counted as 0";
         EXPECT_EQ(input.unreadable, note);
         EXPECT_EQ(input.description, block.result ? note + ". " + block.what + " " + block.result(copy) : note);
-        EXPECT_EQ(input.caption_key, block.key + ".caption");
         EXPECT_EQ(input.width, ui::Length::portion(3));
         ASSERT_NE(input.on_input, nullptr);
         EXPECT_EQ(input.on_input("probe"), block.sends) << to_text(input.on_input("probe"));
@@ -248,6 +247,12 @@ TEST(View, TheOhmCardShowsTheRefusalWhilePowerOrResistanceIsNegative) {
         {"", "", false},     {"5", "4", false},   {"-0", "", false},     {"", "nan", false}, {"-abc", "", false},
         {"", "- 4", false},
     };
+    // Below the last block, spaced as the card's own children are.
+    const ui::Node fresh = view(new_app());
+    const auto& last = std::get<ui::Column>(at(fresh, "ohm.last").kind);
+    EXPECT_EQ(keys_of(last.children), (std::vector<std::string>{"ohm.voltage", "ohm.refusal"}));
+    EXPECT_EQ(last.spacing, 5);
+    EXPECT_EQ(last.width, ui::Length::fill());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.power + " / " + c.resistance);
         App app = new_app();

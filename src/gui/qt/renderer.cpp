@@ -230,6 +230,7 @@ void Renderer::render(const ui::Node& tree) {
         mounted_.widget->deleteLater();
     }
     if (announcer_) announcer_->clear();
+    caption_ = nullptr;
     mounted_ = build(tree);
     place(*host_layout_, {QBoxLayout::TopToBottom, Qt::AlignLeft}, tree, *mounted_.widget);
 
@@ -246,13 +247,6 @@ void Renderer::render(const ui::Node& tree) {
         content->setAutoFillBackground(false);
     }
     unscrolled_.clear();
-    // Each box is labelled by its caption, wherever in the tree that is.
-    for (auto [widget, caption_key] : uncaptioned_) {
-        auto* caption = mounted_.widget->findChild<TextLabel*>(q(*caption_key));
-        static_cast<Box*>(widget)->set_caption(caption);
-        if (caption) caption->set_caption_of(widget);
-    }
-    uncaptioned_.clear();
 
     // Tab follows reading order, whatever order the widgets were made in.
     std::vector<QWidget*> chain;
@@ -291,6 +285,7 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                     show_alert(*label, text);
                 }
                 if (announcer_ && is_announced(text)) announcer_->track(label, spoken(text), text.alert);
+                if (text.caption) caption_ = label;
                 if (!text.width_of_widest.empty()) {
                     QStringList alternatives;
                     for (std::string_view alternative : text.width_of_widest)
@@ -306,10 +301,15 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 edit->setMaxLength(std::numeric_limits<int>::max());
                 edit->setText(q(input.value));
                 set_text_size(*edit, input.size);
-                edit->setAccessibleName(q(input.accessible_name));
+                // Named and labelled by the caption above it.
+                if (caption_) {
+                    edit->setAccessibleName(caption_->content());
+                    edit->set_caption(caption_);
+                    caption_->set_caption_of(edit);
+                    caption_ = nullptr;
+                }
                 edit->set_description(q(input.description));
                 edit->set_unreadable(q(input.unreadable));
-                if (!input.caption_key.empty()) uncaptioned_.emplace_back(edit, &input.caption_key);
                 if (announcer_) announcer_->track(edit, q(input.unreadable), true);
                 set_padding(*edit, input.padding);
                 give_box_menu(*edit);
@@ -384,7 +384,10 @@ void Renderer::patch(const ui::Node& before, const ui::Node& after, Mounted& mou
                 const auto& old = std::get<ui::Text>(before.kind);
                 auto* label = static_cast<TextLabel*>(mounted.widget);
                 if (text.content == old.content && text.description == old.description) return;
-                if (text.content != old.content) label->set_content(q(text.content));
+                if (text.content != old.content) {
+                    label->set_content(q(text.content));
+                    if (QWidget* box = label->caption_of()) box->setAccessibleName(label->content());
+                }
                 if (text.description != old.description) label->set_description(q(text.description));
                 if (text.alert) show_alert(*label, text);
                 if (announcer_ && is_announced(text)) announcer_->update(label, spoken(text));
@@ -396,7 +399,6 @@ void Renderer::patch(const ui::Node& before, const ui::Node& after, Mounted& mou
                 const QString value = q(input.value);
                 if (edit->text() != value) edit->setText(value);
                 const auto& old = std::get<ui::TextInput>(before.kind);
-                if (input.accessible_name != old.accessible_name) edit->setAccessibleName(q(input.accessible_name));
                 if (input.description != old.description) edit->set_description(q(input.description));
                 if (input.unreadable != old.unreadable) {
                     edit->set_unreadable(q(input.unreadable));
@@ -435,11 +437,10 @@ bool same_layout(const ui::Node& a, const ui::Node& b) {
             const K& y = std::get<K>(b.kind);
             if constexpr (std::is_same_v<K, ui::Text>)
                 return x.size == y.size && x.width == y.width && x.vertical == y.vertical &&
-                       x.selectable == y.selectable && x.alert == y.alert &&
+                       x.selectable == y.selectable && x.alert == y.alert && x.caption == y.caption &&
                        std::ranges::equal(x.width_of_widest, y.width_of_widest);
             else if constexpr (std::is_same_v<K, ui::TextInput>)
-                return x.padding == y.padding && x.size == y.size && x.width == y.width &&
-                       x.caption_key == y.caption_key;
+                return x.padding == y.padding && x.size == y.size && x.width == y.width;
             else if constexpr (std::is_same_v<K, ui::Button>)
                 return x.padding == y.padding && x.size == y.size;
             else if constexpr (std::is_same_v<K, ui::Row>)

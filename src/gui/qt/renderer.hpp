@@ -15,6 +15,7 @@ class QWidget;
 namespace tessivo::gui::qt {
 
 class Announcer;
+class TextLabel;
 
 // Turns view trees into widgets inside `host`. The first tree is built; a later
 // tree with the same shape and layout only has its texts and messages copied
@@ -56,7 +57,7 @@ private:
     QBoxLayout* host_layout_;
     Dispatch dispatch_;
     Announcer* announcer_;
-    std::vector<std::pair<QWidget*, const std::string*>> uncaptioned_;  // during a build: box, caption key
+    TextLabel* caption_ = nullptr;  // during a build: of the next box
     std::optional<ui::Node> shown_;
     std::vector<std::pair<QScrollArea*, QWidget*>> unscrolled_;  // during a build
     Mounted mounted_;
