@@ -3,7 +3,8 @@
 # headless on the test's own session bus, its speech taken from its debug
 # output. Tab into a box holding "12" is heard as "12", an edit is followed by
 # the results it changed, a refusal is heard when it appears, an unreadable
-# box is heard to count as 0, and ▶ is followed by the model it shows; Orca
+# box is heard to count as 0, entering a card reads its title and description
+# but none of its captions, and ▶ is followed by the model it shows; Orca
 # never gets content it cannot speak. Ctrl+Q ends the program with status 0.
 # Orca's speech lines and screenshots of the refusal and of a marked box are
 # kept in ARTEFACT_DIR. If Orca cannot start, the test fails and says why.
@@ -137,9 +138,19 @@ sleep 0.3
 import -window "$window" "$artefacts/gui_marked_box.png"
 echo "  screenshot: $artefacts/gui_marked_box.png"
 
+step "Tab twice, into the Electricity Cost card: its title and description, then the box"
+press Tab
+hear '^Voltage \(V\) text\.$' "the voltage box"
+mark
+press Tab
+hear '^Electricity Cost panel\.$' "the card's title"
+hear '^Project monthly and yearly power costs for GPU servers, datacenter racks, and mining rigs\.$' \
+  "the card's description and nothing else (no stray captions)"
+hear '^Power \(W\) text\.$' "the first box of the card"
+
 step "Tab on to the next-model arrow and press Space"
-# Voltage, four electricity boxes, two margin and two ROI boxes, ◀, then ▶.
-press Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
+# Three more electricity boxes, two margin and two ROI boxes, ◀, then ▶.
+press Tab Tab Tab Tab Tab Tab Tab Tab Tab
 hear '^Next model push button\.$' "the arrow"
 mark
 press space

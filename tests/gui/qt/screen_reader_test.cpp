@@ -57,6 +57,17 @@ TEST(ScreenReader, HearsEveryValueWholeWithOneAttributeRunOverIt) {
         }
         int start = -1, end = -1;
         EXPECT_EQ(reader->textAtOffset(0, QAccessible::LineBoundary, &start, &end), text);
+        // Each character where it is drawn, one after the other inside the box.
+        const QRect inside(box->mapToGlobal(QPoint(0, 0)), box->size());
+        for (int offset = 0; offset < count; ++offset) {
+            const QRect rect = reader->characterRect(offset);
+            EXPECT_TRUE(inside.contains(rect)) << offset;
+            if (offset > 0) {
+                EXPECT_NEAR(rect.left(), reader->characterRect(offset - 1).right() + 1, 1) << offset;
+            }
+            EXPECT_EQ(reader->offsetAtPoint(QPoint(rect.left() + 1, rect.center().y())), offset) << offset;
+        }
+        EXPECT_TRUE(reader->characterRect(count).isEmpty());
         // Tab selects the whole text, and a reader finds it so.
         box->selectAll();
         ASSERT_EQ(reader->selectionCount(), text.isEmpty() ? 0 : 1);
