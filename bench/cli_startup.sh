@@ -16,17 +16,10 @@ fail() { echo "cli_startup: $*" >&2; exit 1; }
 [ -x "$default_bin" ] || fail "no default build at $default_bin (cmake --preset default && cmake --build --preset default)"
 [ -x "$slim_bin" ] || fail "no daemon-only build at $slim_bin (cmake --preset slim && cmake --build --preset slim)"
 
-timer_build=$repo/build/bench-first-line
-cmake -S "$here/first_line" -B "$timer_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$timer_build" -j8 >/dev/null
-timer=$timer_build/first_line
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$here/first_line/startup.sh"
 
 request='{"tool":"ohm","current":2,"resistance":4}'
 reply='{"current":"2 Amps(A)","power":"16 Watts(W)","resistance":"4 Ohms(Ω)","tool":"ohm","voltage":"8 Volts(V)"}'
-names=(default_daemon slim_daemon default_version slim_version)
 measure() {  # name -> microseconds on stdout, the line on stderr
   case $1 in
     default_daemon) "$timer" "$request"$'\n' "$default_bin" --daemon ;;
@@ -35,25 +28,15 @@ measure() {  # name -> microseconds on stdout, the line on stderr
     slim_version) "$timer" "" "$slim_bin" --version ;;
   esac
 }
-
-# One start of each first: it checks the line and brings the libraries into the page cache.
-for name in "${names[@]}"; do
-  line=$(measure "$name" 2>&1 >/dev/null) || fail "$name: $line"
-  case $name in
+check() {  # name line
+  case $1 in
     *daemon) wanted=$reply ;;
     *version) wanted="tessivo v2.1.0" ;;
   esac
-  [ "$line" = "$wanted" ] || fail "$name wrote '$line', not '$wanted'"
-done
-for _ in $(seq "$runs"); do
-  for name in "${names[@]}"; do
-    measure "$name" 2>/dev/null >>"$work/$name" || fail "$name failed"
-  done
-done
-
-median() {  # file
-  sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  [ "$2" = "$wanted" ] || fail "$1 wrote '$2', not '$wanted'"
 }
+in_turns "$runs" default_daemon slim_daemon default_version slim_version
+
 awk -v dd="$(median "$work/default_daemon")" -v sd="$(median "$work/slim_daemon")" \
     -v dv="$(median "$work/default_version")" -v sv="$(median "$work/slim_version")" -v runs="$runs" '
 function verdict(ok) { return ok ? "meets" : "MISSES" }

@@ -91,31 +91,43 @@ void check_message(const MessageFields& fields, const json::Value& tree, std::st
     check_field(fields.cursor, member(params, "cursor"), text);
     check_field(fields.name, member(params, "name"), text);
     check_field(fields.arguments, member(params, "arguments"), text);
+    check_field(fields.meta, member(params, "_meta"), text);
+    const json::Value* meta_value = member(params, "_meta");
+    const json::Object* meta = meta_value != nullptr ? meta_value->as_object() : nullptr;
+    check_field(fields.meta_protocol_version, member(meta, "io.modelcontextprotocol/protocolVersion"), text);
+    check_field(fields.meta_client_capabilities, member(meta, "io.modelcontextprotocol/clientCapabilities"), text);
     const json::Value* arguments = member(params, "arguments");
     if (arguments != nullptr && arguments->as_object() != nullptr) {
         check_arguments(fields.argument_members, *arguments->as_object(), text);
     }
 }
 
+// A result with its id, or an error with its id when that could be read;
+// never a null id.
 bool is_response(const json::Value& value) {
     const json::Object* object = value.as_object();
     const json::Value* version = member(object, "jsonrpc");
+    const json::Value* id = member(object, "id");
+    const bool has_result = member(object, "result") != nullptr;
     return version != nullptr && version->as_string() != nullptr && *version->as_string() == "2.0" &&
-           member(object, "id") != nullptr && (member(object, "result") != nullptr) != (member(object, "error") != nullptr);
+           has_result != (member(object, "error") != nullptr) && (id != nullptr || !has_result) &&
+           (id == nullptr || id->as_string() != nullptr || id->is_number());
 }
 
-// The answer of a session that negotiated `version` to the text, trimmed as
-// the server trims a line.
+// The answer to the text, trimmed as the server trims a line, of a session
+// that negotiated `version`, or of one never initialized ("").
 void check_answer(std::string_view version, std::string_view text, const MessageFields* single) {
     if (!daemon::is_valid_utf8(text)) return;
     text = trim_unicode_space(text);
     if (text.empty()) return;
     mcp::Session session;
-    std::string init = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":")" +
-                       std::string(version) + "\"}}";
     std::string out;
-    session.answer(init, out);
-    out.clear();
+    if (!version.empty()) {
+        std::string init = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":")" +
+                           std::string(version) + "\"}}";
+        session.answer(init, out);
+        out.clear();
+    }
     std::string copy(text);
     session.answer(copy, out);
     if (out.empty()) return;
@@ -165,5 +177,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MessageFields* single = !lenient_error && !sink.is_batch() ? &sink.message() : nullptr;
     check_answer("2025-03-26", text, single);
     check_answer("2025-11-25", text, single);
+    check_answer("", text, single);
     return 0;
 }

@@ -4,12 +4,15 @@
 //     counts the reply lines and prints requests per second, best and median
 //     of R runs, each with a fresh process, and the program's CPU time per
 //     request;
-//   daemon_bench roundtrip KIND [--count N] -- COMMAND... [--versus COMMAND...]
+//   daemon_bench roundtrip KIND [--count N] [--versus-kind KIND] -- COMMAND... [--versus COMMAND...]
 //     sends one request and waits for its line, N times; prints p50 and p99.
 //     We run on one CPU and the programs on another, the last two we may use.
-// KIND is "ohm" (varied requests) or "list". With --versus the two programs
-// take turns, run by run for streams and request by request for round trips,
-// so a machine busy with other work disturbs both alike.
+// KIND is "ohm" (varied requests) or "list", or for tessivo-mcp "mcp" (the
+// ohm requests as tools/call in a session opened by initialize) or
+// "mcp-stateless" (the same with the _meta of MCP 2026-07-28). With --versus
+// the two programs take turns, run by run for streams and request by request
+// for round trips, so a machine busy with other work disturbs both alike;
+// --versus-kind gives the second program requests of another kind.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -41,6 +44,7 @@ using Command = std::vector<std::string>;
 struct Options {
     std::string measure;
     std::string kind;
+    std::string versus_kind;  // of the second command; empty for the same
     std::size_t count = 0;
     int runs = 3;
     std::vector<Command> commands;  // the program measured, and the one it is measured against
@@ -151,6 +155,10 @@ std::string program_name(const Command& command) {
 }
 
 int run_stream(const Options& options) {
+    if (!session_opening(options.kind).empty()) {
+        std::fprintf(stderr, "daemon_bench: stream takes no kind that opens a session\n");
+        return 2;
+    }
     const std::string requests = make_requests(options.kind, options.count);
     const std::string_view first = split_lines(std::string_view(requests).substr(0, 4096)).front();
     struct Results {
@@ -219,8 +227,14 @@ std::pair<int, int> two_cpus() {
 }
 
 int run_round_trips(const Options& options) {
-    const std::string requests = make_requests(options.kind, std::min<std::size_t>(options.count, 4096));
-    const std::vector<std::string_view> lines = split_lines(requests);
+    std::vector<std::string> kinds;
+    std::vector<std::string> requests;
+    std::vector<std::vector<std::string_view>> lines;
+    for (std::size_t c = 0; c < options.commands.size(); ++c) {
+        kinds.push_back(c > 0 && !options.versus_kind.empty() ? options.versus_kind : options.kind);
+        requests.push_back(make_requests(kinds.back(), std::min<std::size_t>(options.count, 4096)));
+    }
+    for (const std::string& text : requests) lines.push_back(split_lines(text));
     // Where the scheduler happens to wake a process changes a round trip
     // several-fold; fixed CPUs give every program the same path.
     const auto [own_cpu, program_cpu] = two_cpus();
@@ -229,10 +243,18 @@ int run_round_trips(const Options& options) {
     for (const Command& command : options.commands) children.push_back(std::make_unique<ChildProcess>(command));
     pin_to_cpu(own_cpu);
     std::vector<char> buffer(kReadChunk);
+    for (std::size_t c = 0; c < children.size(); ++c) {
+        const std::string opening = session_opening(kinds[c]);
+        if (!opening.empty() && (!write_all(children[c]->stdin_fd(), opening) ||
+                                 !read_one_line(children[c]->stdout_fd(), buffer))) {
+            std::fprintf(stderr, "daemon_bench: no reply to the opening of the session\n");
+            return 1;
+        }
+    }
     std::vector<std::vector<double>> micros(children.size());
     for (std::size_t i = 0; i < kWarmUpRoundTrips + options.count; ++i) {
         for (std::size_t c = 0; c < children.size(); ++c) {
-            const double took = round_trip(*children[c], lines[i % lines.size()], buffer);
+            const double took = round_trip(*children[c], lines[c][i % lines[c].size()], buffer);
             if (took < 0) {
                 std::fprintf(stderr, "daemon_bench: no reply to round trip %zu\n", i);
                 return 1;
@@ -244,7 +266,7 @@ int run_round_trips(const Options& options) {
         children[c]->wait();
         const double p50 = quantile(micros[c], 0.50);
         const double p99 = quantile(micros[c], 0.99);
-        std::printf("roundtrip kind=%s program=%s count=%zu p50_us=%.2f p99_us=%.2f\n", options.kind.c_str(),
+        std::printf("roundtrip kind=%s program=%s count=%zu p50_us=%.2f p99_us=%.2f\n", kinds[c].c_str(),
                     program_name(options.commands[c]).c_str(), options.count, p50, p99);
     }
     return 0;
@@ -252,8 +274,8 @@ int run_round_trips(const Options& options) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: daemon_bench stream|roundtrip ohm|list [--count N] [--runs R] -- COMMAND [ARGS...] "
-                 "[--versus COMMAND [ARGS...]]\n");
+                 "usage: daemon_bench stream|roundtrip ohm|list|mcp|mcp-stateless [--count N] [--runs R] "
+                 "[--versus-kind KIND] -- COMMAND [ARGS...] [--versus COMMAND [ARGS...]]\n");
     return 2;
 }
 
@@ -273,6 +295,8 @@ int run_bench(int argc, char** argv) {
             options.count = std::stoul(argv[i + 1]);
         } else if (arg == "--runs") {
             options.runs = std::stoi(argv[i + 1]);
+        } else if (arg == "--versus-kind") {
+            options.versus_kind = argv[i + 1];
         } else {
             return usage();
         }

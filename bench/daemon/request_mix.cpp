@@ -75,6 +75,31 @@ void append_ohm_request(std::mt19937_64& rng, std::string& out) {
     out += "}\n";
 }
 
+constexpr std::string_view kStatelessMeta =
+    R"("_meta":{"io.modelcontextprotocol/protocolVersion":"2026-07-28",)"
+    R"("io.modelcontextprotocol/clientInfo":{"name":"bench","version":"1.0.0"},)"
+    R"("io.modelcontextprotocol/clientCapabilities":{}})";
+
+// The daemon request `line` (without its line feed) as a tools/call of its
+// tool, its other members the arguments.
+void append_tool_call(std::string_view line, std::size_t id, bool stateless, std::string& out) {
+    constexpr std::string_view kTool = R"("tool":"ohm")";
+    // The tool member and the comma that joins it to the next member, or to
+    // the one before when it is last; every line has other members.
+    std::string arguments(line);
+    const std::size_t at = arguments.find(kTool);
+    arguments.erase(arguments[at + kTool.size()] == ',' ? at : at - 1, kTool.size() + 1);
+    out += R"({"jsonrpc":"2.0","id":)";
+    out += std::to_string(id);
+    out += R"(,"method":"tools/call","params":{"name":"ohm","arguments":)";
+    out += arguments;
+    if (stateless) {
+        out += ',';
+        out += kStatelessMeta;
+    }
+    out += "}}\n";
+}
+
 }  // namespace
 
 std::string make_requests(std::string_view kind, std::size_t count) {
@@ -87,10 +112,28 @@ std::string make_requests(std::string_view kind, std::size_t count) {
         std::mt19937_64 rng(20240611);
         out.reserve(64 * count);
         for (std::size_t i = 0; i < count; ++i) append_ohm_request(rng, out);
+    } else if (kind == "mcp" || kind == "mcp-stateless") {
+        const std::string ohm = make_requests("ohm", count);
+        out.reserve(ohm.size() * 2 + count * (kind == "mcp" ? 64 : 64 + kStatelessMeta.size()));
+        std::size_t start = 0;
+        for (std::size_t id = 1; id <= count; ++id) {
+            const std::size_t end = ohm.find('\n', start);
+            append_tool_call(std::string_view(ohm).substr(start, end - start), id, kind != "mcp", out);
+            start = end + 1;
+        }
     } else {
         throw std::invalid_argument("unknown request kind: " + std::string(kind));
     }
     return out;
+}
+
+std::string session_opening(std::string_view kind) {
+    if (kind != "mcp") return {};
+    return R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25",)"
+           R"("capabilities":{},"clientInfo":{"name":"bench","version":"1.0.0"}}})"
+           "\n"
+           R"({"jsonrpc":"2.0","method":"notifications/initialized"})"
+           "\n";
 }
 
 }  // namespace tessivo::bench

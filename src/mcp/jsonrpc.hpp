@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,8 +18,8 @@ enum ErrorCode : int {
     kInvalidRequest = -32600,
     kMethodNotFound = -32601,
     kInvalidParams = -32602,
-    // From the range JSON-RPC leaves to servers: a request before `initialize`.
-    kNotInitialized = -32002,
+    // UnsupportedProtocolVersionError (2026-07-28, Versioning).
+    kUnsupportedProtocolVersion = -32022,
 };
 
 struct Error {
@@ -27,6 +28,10 @@ struct Error {
     // Written after `message`: what the request named, viewing into its text,
     // so that echoing a huge name costs no copy of it.
     std::string_view subject = {};
+    // For kUnsupportedProtocolVersion: the version requested, viewing into
+    // the text, written in `data` beside the versions served without a
+    // handshake.
+    std::optional<std::string_view> requested_version = {};
 };
 
 // A well-formed request or notification.
@@ -41,7 +46,8 @@ struct Invalid {
     std::string reason;
 };
 
-// A response from the peer; this server sends no requests, so it is dropped.
+// A response from the peer (`result` or `error`, no `method`): this server
+// sends no requests, and JSON-RPC answers no response, so it is dropped.
 struct StrayResponse {};
 
 using Message = std::variant<Call, Invalid, StrayResponse>;
@@ -49,7 +55,8 @@ using Message = std::variant<Call, Invalid, StrayResponse>;
 Message classify(const MessageFields& message);
 
 // Response objects without a line feed. The id is written as it was read: a
-// string re-escaped, a number as its literal, anything else as null.
+// string re-escaped, a number as its literal. An id that could not be read
+// is left out, as MCP's schema has it (its RequestId is never null).
 void write_result(const Field& id, const json::Value& result, std::string& out);
 void write_error(const Field& id, const Error& error, std::string& out);
 

@@ -26,7 +26,11 @@ struct MessageFields {
     Field jsonrpc, id, method, params;
     bool has_result_or_error = false;
     // Of params, when it is an object.
-    Field protocol_version, cursor, name, arguments;
+    Field protocol_version, cursor, name, arguments, meta;
+    // Of params._meta, when it is an object: what a request without a
+    // handshake declares (io.modelcontextprotocol/protocolVersion and
+    // io.modelcontextprotocol/clientCapabilities).
+    Field meta_protocol_version, meta_client_capabilities;
     // Of arguments, when it is an object: its members as a calculator reads them.
     daemon::Request argument_members;
 };

@@ -19,6 +19,13 @@ Field* params_member(MessageFields& fields, std::string_view key) {
     if (key == "cursor") return &fields.cursor;
     if (key == "name") return &fields.name;
     if (key == "arguments") return &fields.arguments;
+    if (key == "_meta") return &fields.meta;
+    return nullptr;
+}
+
+Field* meta_member(MessageFields& fields, std::string_view key) {
+    if (key == "io.modelcontextprotocol/protocolVersion") return &fields.meta_protocol_version;
+    if (key == "io.modelcontextprotocol/clientCapabilities") return &fields.meta_client_capabilities;
     return nullptr;
 }
 
@@ -33,6 +40,8 @@ void MessageSink::key(std::string_view key) {
         next_field_ = envelope_member(fields_, key);
     } else if (depth_ == params_depth_) {
         next_field_ = params_member(fields_, key);
+    } else if (depth_ == meta_depth_) {
+        next_field_ = meta_member(fields_, key);
     }
 }
 
@@ -48,9 +57,13 @@ void MessageSink::value(Field::Kind kind, std::string_view text) {
     *field = Field{kind, text};
     // Of a repeated member the later one counts, with nothing left of the earlier.
     if (field == &fields_.params) {
-        fields_.protocol_version = fields_.cursor = fields_.name = fields_.arguments = Field{};
+        fields_.protocol_version = fields_.cursor = fields_.name = fields_.arguments = fields_.meta = Field{};
+        fields_.meta_protocol_version = fields_.meta_client_capabilities = Field{};
         fields_.argument_members.clear();
         if (kind == Field::Kind::Object) params_depth_ = depth_ + 1;
+    } else if (field == &fields_.meta) {
+        fields_.meta_protocol_version = fields_.meta_client_capabilities = Field{};
+        if (kind == Field::Kind::Object) meta_depth_ = depth_ + 1;
     } else if (field == &fields_.arguments) {
         fields_.argument_members.clear();
         if (kind == Field::Kind::Object) {
@@ -65,6 +78,8 @@ void MessageSink::close() {
     if (inside == arguments_depth_) {
         arguments_depth_ = 0;
         arguments_.reset();
+    } else if (inside == meta_depth_) {
+        meta_depth_ = 0;
     } else if (inside == params_depth_) {
         params_depth_ = 0;
     } else if (inside == message_depth_) {

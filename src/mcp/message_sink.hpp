@@ -89,6 +89,7 @@ private:
     std::size_t depth_ = 0;
     std::size_t message_depth_ = 0;
     std::size_t params_depth_ = 0;
+    std::size_t meta_depth_ = 0;
     std::size_t arguments_depth_ = 0;
     std::optional<daemon::RequestSink> arguments_;  // while arguments are read
 

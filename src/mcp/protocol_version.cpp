@@ -1,12 +1,19 @@
 #include "mcp/protocol_version.hpp"
 
+#include <algorithm>
+
 namespace tessivo::mcp {
 
 std::string_view negotiate_version(std::string_view requested) {
-    for (std::string_view version : kProtocolVersions) {
+    for (std::string_view version : kLegacyProtocolVersions) {
         if (version == requested) return version;
     }
-    return kProtocolVersions.front();
+    return kLegacyProtocolVersions.front();
+}
+
+bool is_stateless_version(std::string_view version) {
+    return std::find(kStatelessProtocolVersions.begin(), kStatelessProtocolVersions.end(), version) !=
+           kStatelessProtocolVersions.end();
 }
 
 bool has_batches(std::string_view version) { return version == "2025-03-26"; }

@@ -43,12 +43,12 @@ public:
     void answer_too_long(std::string& out) override {
         static_assert(daemon::kMaxLineBytes == 67108864, "the message names the limit");
         out.append(R"({"error":{"code":-32600,"message":"Invalid Request: message too long: the limit is 67108864 )"
-                   R"(bytes"},"id":null,"jsonrpc":"2.0"})"
+                   R"(bytes"},"jsonrpc":"2.0"})"
                    "\n");
     }
     void answer_out_of_memory(std::string& out) override {
         out.append(R"({"error":{"code":-32603,"message":"Internal error: out of memory while serving this )"
-                   R"(message"},"id":null,"jsonrpc":"2.0"})"
+                   R"(message"},"jsonrpc":"2.0"})"
                    "\n");
     }
 

@@ -7,6 +7,8 @@
 #include "json/event_reader.hpp"
 #include "mcp/message_sink.hpp"
 #include "mcp/protocol_version.hpp"
+#include "mcp/server_identity.hpp"
+#include "mcp/stateless.hpp"
 #include "mcp/tool_call.hpp"
 #include "mcp/tool_list.hpp"
 
@@ -15,9 +17,6 @@ namespace tessivo::mcp {
 namespace {
 
 using Kind = Field::Kind;
-
-constexpr std::string_view kServerName = "tessivo";
-constexpr std::string_view kServerVersion = "2.1.0";
 
 // The most messages a batch may hold: each gets its response, so their
 // number bounds what one line can make the server write beyond its own bytes.
@@ -40,13 +39,11 @@ void write_invalid_request(std::string_view reason, std::string& out) {
 json::Object initialize_result(std::string_view version) {
     json::Object capabilities;
     capabilities.set("tools", json::Value(json::Object{}));
-    json::Object server_info;
-    server_info.set("name", json::Value(kServerName));
-    server_info.set("version", json::Value(kServerVersion));
     json::Object result;
     result.set("protocolVersion", json::Value(version));
     result.set("capabilities", json::Value(std::move(capabilities)));
-    result.set("serverInfo", json::Value(std::move(server_info)));
+    result.set("serverInfo", json::Value(server_info()));
+    result.set("instructions", json::Value(kInstructions));
     return result;
 }
 
@@ -123,15 +120,30 @@ bool Session::respond(const MessageFields& message, bool in_batch, std::string& 
     return true;
 }
 
+// Each request's own _meta tells its era: one that names a protocol version
+// is served without the handshake whatever came before it, and leaves the
+// session as it was (Versioning, "Backward Compatibility": a dual-era server
+// may serve both eras in one process).
 Outcome Session::dispatch(const MessageFields& message, std::string_view method, bool in_batch) {
+    if (stateless::is_stateless(message, method)) {
+        if (in_batch) {
+            return error(jsonrpc::kInvalidRequest,
+                         "Invalid Request: a request naming its protocol version in _meta must not be part of a batch");
+        }
+        return stateless::answer(message, method);
+    }
     if (in_batch && method == "initialize") {
         return error(jsonrpc::kInvalidRequest, "Invalid Request: initialize must not be part of a batch");
     }
-    if (!initialized() && method != "initialize" && method != "ping") {
-        return error(jsonrpc::kNotInitialized, "Server not initialized: send initialize first");
-    }
     const bool known = method == "initialize" || method == "ping" || method == "tools/list" || method == "tools/call";
     if (!known) return error(jsonrpc::kMethodNotFound, "Method not found: ", method);
+    // Before initialize such a request is one of either era gone wrong: -32602
+    // is what 2026-07-28 answers a request without a version (Basic, "_meta"),
+    // and the message names the way into both eras.
+    if (!initialized() && method != "initialize" && method != "ping") {
+        return error(jsonrpc::kInvalidParams,
+                     "Invalid params: name io.modelcontextprotocol/protocolVersion in _meta, or send initialize first");
+    }
 
     if (message.params.present() && !message.params.is(Kind::Object)) {
         return error(jsonrpc::kInvalidParams, "Invalid params: params must be an object");

@@ -9,7 +9,9 @@
 
 namespace tessivo::mcp {
 
-// One client's connection: the lifecycle state and the method table.
+// One process's clients: each message goes to its era, the session opened
+// by `initialize` (its negotiated version is the only state kept) or the
+// requests that name their version in _meta and need none.
 class Session {
 public:
     // Appends the answer to one message text, trimmed and not blank: a
@@ -26,7 +28,7 @@ private:
     Outcome dispatch(const MessageFields& message, std::string_view method, bool in_batch);
     Outcome initialize(const MessageFields& message);
 
-    std::string_view protocol_version_;  // empty until `initialize` is answered
+    std::string_view protocol_version_;  // of the session; empty until `initialize` is answered
 };
 
 }  // namespace tessivo::mcp

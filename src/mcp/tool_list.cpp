@@ -67,6 +67,18 @@ json::Object output_schema(const daemon::Tool& tool) {
     return schema;
 }
 
+// The tools only compute: they change nothing, give the same result for the
+// same arguments and reach nothing outside, so a client need not ask the
+// user before each call (Tools, ToolAnnotations).
+json::Object annotations() {
+    json::Object hints;
+    hints.set("readOnlyHint", json::Value(true));
+    hints.set("destructiveHint", json::Value(false));
+    hints.set("idempotentHint", json::Value(true));
+    hints.set("openWorldHint", json::Value(false));
+    return hints;
+}
+
 }  // namespace
 
 std::string_view tool_title(const daemon::Tool& tool) {
@@ -80,6 +92,7 @@ json::Object tool_definition(const daemon::Tool& tool) {
     definition.set("description", json::Value(tool.description));
     definition.set("inputSchema", json::Value(input_schema(tool)));
     definition.set("outputSchema", json::Value(output_schema(tool)));
+    definition.set("annotations", json::Value(annotations()));
     return definition;
 }
 

@@ -9,8 +9,9 @@ namespace tessivo::mcp {
 // The tool's title: its description up to the dash.
 std::string_view tool_title(const daemon::Tool& tool);
 
-// One entry of the `tools/list` result: name, title, description, and the
-// inputSchema and outputSchema of its entry in the tool table.
+// One entry of the `tools/list` result: name, title, description, the
+// inputSchema and outputSchema of its entry in the tool table, and the
+// annotations of a tool that only computes.
 json::Object tool_definition(const daemon::Tool& tool);
 
 // The `tools/list` result: every calculator in catalogue order.

@@ -21,9 +21,14 @@ using tessivo::testing::ProcessResult;
 using tessivo::testing::run_process;
 
 // `message` is written as it appears inside the JSON string.
+// The id of a response to a message whose id could not be read: there is
+// none, as MCP's schema has it (no null id).
+const std::string kNoId;
+
+// `message` as it appears inside the JSON string.
 std::string error_line(const std::string& id, int code, const std::string& message) {
-    return R"({"error":{"code":)" + std::to_string(code) + R"(,"message":")" + message + R"("},"id":)" + id +
-           R"(,"jsonrpc":"2.0"})";
+    return R"({"error":{"code":)" + std::to_string(code) + R"(,"message":")" + message + R"("},)" +
+           (id.empty() ? "" : R"("id":)" + id + ",") + R"("jsonrpc":"2.0"})";
 }
 
 std::string pong(const std::string& id) { return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{}})"; }
@@ -44,28 +49,28 @@ const std::vector<std::pair<std::string, std::string>> kExchanges = {
     {R"({"jsonrpc":"2.0","id":2.5,"method":"ping"})", pong("2.5")},
     {R"({"method":"ping","id":8,"jsonrpc":"2.0","params":{"_meta":{}}})", pong("8")},
     // Parse errors have no id to answer with.
-    {"{", error_line("null", -32700, "Parse error: EOF while parsing an object at line 1 column 1")},
+    {"{", error_line(kNoId, -32700, "Parse error: EOF while parsing an object at line 1 column 1")},
     {R"({"jsonrpc":"2.0","id":1,"method":"ping"} x)",
-     error_line("null", -32700, "Parse error: trailing characters at line 1 column 42")},
-    {"ping", error_line("null", -32700, "Parse error: expected value at line 1 column 1")},
+     error_line(kNoId, -32700, "Parse error: trailing characters at line 1 column 42")},
+    {"ping", error_line(kNoId, -32700, "Parse error: expected value at line 1 column 1")},
     // Not a request.
-    {"42", error_line("null", -32600, kNotObject)},
-    {R"("ping")", error_line("null", -32600, kNotObject)},
-    {"null", error_line("null", -32600, kNotObject)},
-    {"[]", error_line("null", -32600, "Invalid Request: batches are not supported")},
+    {"42", error_line(kNoId, -32600, kNotObject)},
+    {R"("ping")", error_line(kNoId, -32600, kNotObject)},
+    {"null", error_line(kNoId, -32600, kNotObject)},
+    {"[]", error_line(kNoId, -32600, "Invalid Request: batches are not supported")},
     {R"([{"jsonrpc":"2.0","id":1,"method":"ping"}])",
-     error_line("null", -32600, "Invalid Request: batches are not supported")},
+     error_line(kNoId, -32600, "Invalid Request: batches are not supported")},
     {R"({"id":1,"method":"ping"})", error_line("1", -32600, kBadVersion)},
     {R"({"jsonrpc":"1.0","id":1,"method":"ping"})", error_line("1", -32600, kBadVersion)},
     {R"({"jsonrpc":2.0,"id":"x","method":"ping"})", error_line(R"("x")", -32600, kBadVersion)},
-    {R"({"jsonrpc":"1.0","method":"ping"})", error_line("null", -32600, kBadVersion)},
-    {R"({"jsonrpc":"2.0","id":null,"method":"ping"})", error_line("null", -32600, kBadId)},
-    {R"({"jsonrpc":"2.0","id":true,"method":"ping"})", error_line("null", -32600, kBadId)},
-    {R"({"jsonrpc":"2.0","id":[1],"method":"ping"})", error_line("null", -32600, kBadId)},
-    {R"({"jsonrpc":"2.0","id":{},"method":"ping"})", error_line("null", -32600, kBadId)},
+    {R"({"jsonrpc":"1.0","method":"ping"})", error_line(kNoId, -32600, kBadVersion)},
+    {R"({"jsonrpc":"2.0","id":null,"method":"ping"})", error_line(kNoId, -32600, kBadId)},
+    {R"({"jsonrpc":"2.0","id":true,"method":"ping"})", error_line(kNoId, -32600, kBadId)},
+    {R"({"jsonrpc":"2.0","id":[1],"method":"ping"})", error_line(kNoId, -32600, kBadId)},
+    {R"({"jsonrpc":"2.0","id":{},"method":"ping"})", error_line(kNoId, -32600, kBadId)},
     {R"({"jsonrpc":"2.0","id":1})", error_line("1", -32600, kBadMethod)},
     {R"({"jsonrpc":"2.0","id":1,"method":5})", error_line("1", -32600, kBadMethod)},
-    {R"({"jsonrpc":"2.0","method":null})", error_line("null", -32600, kBadMethod)},
+    {R"({"jsonrpc":"2.0","method":null})", error_line(kNoId, -32600, kBadMethod)},
     {R"({"jsonrpc":"2.0","id":1,"method":"ping","params":"x"})",
      error_line("1", -32600, "Invalid Request: params must be an object")},
     // Well-formed requests the server cannot serve.
@@ -101,6 +106,11 @@ TEST(McpEnvelope, NotificationsStrayResponsesAndBlankLinesGetNothing) {
         R"({"jsonrpc":"2.0","method":"ping","params":[]})",
         R"({"jsonrpc":"2.0","id":5,"result":{}})",
         R"({"jsonrpc":"2.0","id":6,"error":{"code":-1,"message":"m"}})",
+        // A response is never answered, whatever else is wrong with it.
+        R"({"jsonrpc":"2.0","error":{"code":-32700,"message":"m"}})",
+        R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"m"}})",
+        R"({"id":{},"result":{}})",
+        R"({"jsonrpc":"1.0","id":7,"result":null,"error":null})",
         "",
         " \t ",
         "\xC2\xA0\xE3\x80\x80",
@@ -120,7 +130,7 @@ TEST(McpEnvelope, FramingLikeTheDaemon) {
     ASSERT_EQ(lines.size(), 4u) << result.out;
     EXPECT_NE(lines[0].find(R"("protocolVersion":"2025-06-18")"), std::string::npos);
     EXPECT_EQ(lines[1], pong("1"));
-    EXPECT_EQ(lines[2], error_line("null", -32700, "Parse error: the line is not valid UTF-8"));
+    EXPECT_EQ(lines[2], error_line(kNoId, -32700, "Parse error: the line is not valid UTF-8"));
     EXPECT_EQ(lines[3], pong("2"));
     EXPECT_EQ(result.exit_code, 0);
 }
@@ -162,7 +172,7 @@ TEST(McpEnvelope, HostileLinesGetTheirErrorsAndTheServerGoesOn) {
     });
     std::vector<std::string> lines = split_lines(result.out);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], error_line("null", -32600, "Invalid Request: batches are not supported"));
+    EXPECT_EQ(lines[0], error_line(kNoId, -32600, "Invalid Request: batches are not supported"));
     EXPECT_EQ(lines[1], error_line("1", -32602, "Unknown tool: " + long_name));
     EXPECT_EQ(lines[2].rfind(R"({"error":{"code":-32700,)", 0), 0u) << lines[2];
     EXPECT_EQ(lines[3], pong("3"));

@@ -1,5 +1,5 @@
 // initialize and what comes before it: version negotiation, server info, and
-// the error for requests that arrive too early.
+// the error for requests of neither era (no initialize, no version in _meta).
 #include "mcp_session.hpp"
 
 #include <gtest/gtest.h>
@@ -14,13 +14,21 @@ using tessivo::mcp_testing::run_mcp;
 using tessivo::mcp_testing::split_lines;
 using tessivo::testing::ProcessResult;
 
+const std::string kInstructions =
+    R"(Six calculators: Ohm's and Watt's law, margin and markup, return on investment, AI token cost, )"
+    R"(electricity cost and break-even. Every result is an exact, formatted text (such as \"16 Watts(W)\" )"
+    R"(or \"$52.50\"): quote it as it stands rather than computing it again.)";
+
 std::string initialize_response(const std::string& id, const std::string& version) {
-    return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{"capabilities":{"tools":{}},"protocolVersion":")" +
-           version + R"(","serverInfo":{"name":"tessivo","version":"2.1.0"}}})";
+    return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{"capabilities":{"tools":{}},"instructions":")" +
+           kInstructions + R"(","protocolVersion":")" + version +
+           R"(","serverInfo":{"name":"tessivo","version":"2.1.0"}}})";
 }
 
-const std::string kNotInitialized =
-    R"({"error":{"code":-32002,"message":"Server not initialized: send initialize first"},"id":1,"jsonrpc":"2.0"})";
+// Never -32002: 2026-07-28 forbids it, and the request may be of that era.
+const std::string kNoEra =
+    R"({"error":{"code":-32602,"message":"Invalid params: name io.modelcontextprotocol/protocolVersion in _meta, )"
+    R"(or send initialize first"},"id":1,"jsonrpc":"2.0"})";
 
 TEST(McpLifecycle, NegotiatesTheRequestedVersionOrOffersTheNewest) {
     struct Case {
@@ -30,6 +38,8 @@ TEST(McpLifecycle, NegotiatesTheRequestedVersionOrOffersTheNewest) {
         {"2025-11-25", "2025-11-25"}, {"2025-06-18", "2025-06-18"}, {"2025-03-26", "2025-03-26"},
         {"2024-11-05", "2024-11-05"}, {"2024-10-07", "2025-11-25"}, {"2099-01-01", "2025-11-25"},
         {"", "2025-11-25"},           {"2025-06-18 ", "2025-11-25"},
+        // A revision without the handshake is never a session's.
+        {"2026-07-28", "2025-11-25"},
     };
     for (const Case& c : cases) {
         ProcessResult result = run_mcp({initialize_line(c.requested, R"("init")")});
@@ -37,7 +47,7 @@ TEST(McpLifecycle, NegotiatesTheRequestedVersionOrOffersTheNewest) {
     }
 }
 
-TEST(McpLifecycle, OnlyInitializeAndPingBeforeInitialize) {
+TEST(McpLifecycle, OnlyInitializeAndPingWithoutAVersionBeforeInitialize) {
     ProcessResult result = run_mcp({
         R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})",
         R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"roi"}})",
@@ -49,9 +59,10 @@ TEST(McpLifecycle, OnlyInitializeAndPingBeforeInitialize) {
     });
     std::vector<std::string> lines = split_lines(result.out);
     ASSERT_EQ(lines.size(), 6u) << result.out;
-    EXPECT_EQ(lines[0], kNotInitialized);
-    EXPECT_EQ(lines[1], kNotInitialized);
-    EXPECT_EQ(lines[2], kNotInitialized);
+    EXPECT_EQ(lines[0], kNoEra);
+    EXPECT_EQ(lines[1], kNoEra);
+    EXPECT_EQ(lines[2],
+              R"({"error":{"code":-32601,"message":"Method not found: no/such/method"},"id":1,"jsonrpc":"2.0"})");
     EXPECT_EQ(lines[3], R"({"id":1,"jsonrpc":"2.0","result":{}})");
     EXPECT_EQ(lines[4], initialize_response("2", "2025-03-26"));
     EXPECT_EQ(lines[5].rfind(R"({"id":3,"jsonrpc":"2.0","result":{"content":)", 0), 0u) << lines[5];
@@ -77,7 +88,7 @@ TEST(McpLifecycle, InitializeWithoutAVersionFailsAndLeavesTheSessionUninitialize
     EXPECT_EQ(lines[3],
               R"({"error":{"code":-32602,"message":"Invalid params: params must be an object"},"id":1,"jsonrpc":"2.0"})");
     // The initialize notification above did nothing.
-    EXPECT_EQ(lines[4], kNotInitialized);
+    EXPECT_EQ(lines[4], kNoEra);
     EXPECT_EQ(lines[5], initialize_response("2", "2025-06-18"));
 }
 

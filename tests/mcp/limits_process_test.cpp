@@ -34,16 +34,16 @@ std::string call_of_size(std::size_t size) {
     return line;
 }
 
-TEST(McpLimits, MessageOverTheLimitGetsAnErrorWithNullIdAndTheServerGoesOn) {
+TEST(McpLimits, MessageOverTheLimitGetsAnErrorWithoutIdAndTheServerGoesOn) {
     std::string over = call_of_size(kLimit + 100);
     auto result = run_initialized({over, kPing, over.substr(0, kLimit + 1)});
     EXPECT_EQ(result.out,
               R"({"error":{"code":-32600,"message":"Invalid Request: message too long: the limit is 67108864 bytes"},)"
-              R"("id":null,"jsonrpc":"2.0"})"
+              R"("jsonrpc":"2.0"})"
               "\n" +
                   kPong + "\n" +
                   R"({"error":{"code":-32600,"message":"Invalid Request: message too long: the limit is 67108864 bytes"},)"
-                  R"("id":null,"jsonrpc":"2.0"})"
+                  R"("jsonrpc":"2.0"})"
                   "\n");
     EXPECT_EQ(result.exit_code, 0);
 }
@@ -76,9 +76,13 @@ const HugeMessage kHugeMessages[] = {
      R"({"error":{"code":-32601,"message":"Method not found: )", R"("},"id":1,"jsonrpc":"2.0"})"},
     {"a tool name", "2025-11-25", R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":")", "x",
      R"("}})", true, R"({"error":{"code":-32602,"message":"Unknown tool: )", R"("},"id":1,"jsonrpc":"2.0"})"},
+    {"a protocol version in _meta", "2025-11-25",
+     R"({"jsonrpc":"2.0","id":1,"method":"tools/list","params":{"_meta":{"io.modelcontextprotocol/protocolVersion":")",
+     "x", R"("}}})", true, R"({"error":{"code":-32022,"data":{"requested":")",
+     R"(","supported":["2026-07-28"]},"message":"Unsupported protocol version"},"id":1,"jsonrpc":"2.0"})"},
     {"a batch of zeros", "2025-03-26", "[0", ",0", "]", false,
      R"({"error":{"code":-32600,"message":"Invalid Request: a batch may hold at most 256 messages"},)"
-     R"("id":null,"jsonrpc":"2.0"})",
+     R"("jsonrpc":"2.0"})",
      ""},
 };
 

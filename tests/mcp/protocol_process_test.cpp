@@ -34,10 +34,14 @@ const std::string kInitialized = R"({"jsonrpc":"2.0","method":"notifications/ini
 
 std::string pong(const std::string& id) { return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{}})"; }
 
+// The id of a response to a message whose id could not be read: there is
+// none, as MCP's schema has it (no null id).
+const std::string kNoId;
+
 // `message` as it appears inside the JSON string.
 std::string error_line(const std::string& id, int code, const std::string& message) {
-    return R"({"error":{"code":)" + std::to_string(code) + R"(,"message":")" + message + R"("},"id":)" + id +
-           R"(,"jsonrpc":"2.0"})";
+    return R"({"error":{"code":)" + std::to_string(code) + R"(,"message":")" + message + R"("},)" +
+           (id.empty() ? "" : R"("id":)" + id + ",") + R"("jsonrpc":"2.0"})";
 }
 
 std::string tool_error_line(const std::string& id, const std::string& text) {
@@ -106,32 +110,32 @@ std::vector<Exchange> exchanges() {
          "[" + pong("1") + "," + pong(R"("b")") + "]"},
         {"2025-03-26", "[" + kInitialized + "," + kInitialized + "]", ""},
         {"2025-03-26", R"([{"jsonrpc":"2.0","id":5,"result":{}}])", ""},
-        {"2025-03-26", " [ ] ", error_line("null", -32600, "Invalid Request: a batch must hold at least one message")},
+        {"2025-03-26", " [ ] ", error_line(kNoId, -32600, "Invalid Request: a batch must hold at least one message")},
         {"2025-03-26", R"([1,"x",[]])",
-         "[" + error_line("null", -32600, "Invalid Request: a message must be a JSON object") + "," +
-             error_line("null", -32600, "Invalid Request: a message must be a JSON object") + "," +
-             error_line("null", -32600, "Invalid Request: a message must be a JSON object") + "]"},
+         "[" + error_line(kNoId, -32600, "Invalid Request: a message must be a JSON object") + "," +
+             error_line(kNoId, -32600, "Invalid Request: a message must be a JSON object") + "," +
+             error_line(kNoId, -32600, "Invalid Request: a message must be a JSON object") + "]"},
         {"2025-03-26", "[" + initialize_line("2025-03-26", "7") + "," + ping("8") + "]",
          "[" + error_line("7", -32600, "Invalid Request: initialize must not be part of a batch") + "," + pong("8") +
              "]"},
         {"2025-03-26", "[" + request("1", "nope") + R"(,{"foo":"boo"},)" + call("2", "ohm", R"({"current":"2"})") + "]",
          "[" + error_line("1", -32601, "Method not found: nope") + "," +
-             error_line("null", -32600, R"(Invalid Request: jsonrpc must be \"2.0\")") + "," +
+             error_line(kNoId, -32600, R"(Invalid Request: jsonrpc must be \"2.0\")") + "," +
              error_line("2", -32602, "Invalid arguments: current must be a number") + "]"},
         // A batch that is not JSON gets the parse error alone.
         {"2025-03-26", "[" + ping("1") + ",",
-         error_line("null", -32700, "Parse error: EOF while parsing a value at line 1 column 42")},
+         error_line(kNoId, -32700, "Parse error: EOF while parsing a value at line 1 column 42")},
         {"2025-03-26", "[" + ping("1") + "]]",
-         error_line("null", -32700, "Parse error: trailing characters at line 1 column 43")},
+         error_line(kNoId, -32700, "Parse error: trailing characters at line 1 column 43")},
         {"2025-03-26", pings(256), "[" + pongs(256) + "]"},
         {"2025-03-26", pings(257),
-         error_line("null", -32600, "Invalid Request: a batch may hold at most 256 messages")},
+         error_line(kNoId, -32600, "Invalid Request: a batch may hold at most 256 messages")},
         {"2025-03-26", ping("9"), pong("9")},
-        {"2024-11-05", batch_of_pings, error_line("null", -32600, kNoBatches)},
-        {"2025-06-18", batch_of_pings, error_line("null", -32600, kNoBatches)},
-        {"2025-11-25", batch_of_pings, error_line("null", -32600, kNoBatches)},
-        {"2025-11-25", "[]", error_line("null", -32600, kNoBatches)},
-        {"", batch_of_pings, error_line("null", -32600, kNoBatches)},
+        {"2024-11-05", batch_of_pings, error_line(kNoId, -32600, kNoBatches)},
+        {"2025-06-18", batch_of_pings, error_line(kNoId, -32600, kNoBatches)},
+        {"2025-11-25", batch_of_pings, error_line(kNoId, -32600, kNoBatches)},
+        {"2025-11-25", "[]", error_line(kNoId, -32600, kNoBatches)},
+        {"", batch_of_pings, error_line(kNoId, -32600, kNoBatches)},
 
         // Ids come back as the text they were sent as.
         {"2025-11-25", ping("123456789012345678901234567890"), pong("123456789012345678901234567890")},
@@ -165,7 +169,7 @@ std::vector<Exchange> exchanges() {
         {"2025-06-18", R"({"jsonrpc":"2.0","id":16,"method":"tools/list","params":)" + nested(200) + "}",
          error_line("16", -32602, "Invalid params: params must be an object")},
         {"2025-06-18", R"({"jsonrpc":"2.0","id":)" + nested(200) + R"(,"method":"ping"})",
-         error_line("null", -32600, "Invalid Request: id must be a string or a number")},
+         error_line(kNoId, -32600, "Invalid Request: id must be a string or a number")},
 
         // Declared arguments of the wrong type; undeclared members are ignored.
         {"2025-11-25", call("20", "ohm", R"({"current":"2","resistance":4})"),
@@ -194,7 +198,7 @@ std::vector<Exchange> exchanges() {
 
         // A message over the limit is skipped, and the next one served.
         {"2025-11-25", ping("31") + std::string(tessivo::daemon::kMaxLineBytes + (1 << 20), ' '),
-         error_line("null", -32600, "Invalid Request: message too long: the limit is 67108864 bytes")},
+         error_line(kNoId, -32600, "Invalid Request: message too long: the limit is 67108864 bytes")},
         {"2025-11-25", call("30", "ohm", kOhmArguments), ohm_result("30")},
     };
     return table;

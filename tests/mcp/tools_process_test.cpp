@@ -102,7 +102,10 @@ TEST(McpTools, ListDescribesTheCatalogue) {
         SCOPED_TRACE(kTools[i]);
         const json::Value& tool = (*tools)[i];
         const json::Value help_reply = parse(help[i]);
-        EXPECT_EQ(keys(tool), (std::set<std::string>{"description", "inputSchema", "name", "outputSchema", "title"}));
+        EXPECT_EQ(keys(tool), (std::set<std::string>{"annotations", "description", "inputSchema", "name",
+                                                     "outputSchema", "title"}));
+        EXPECT_EQ(json::to_string(member(tool, "annotations")),
+                  R"({"destructiveHint":false,"idempotentHint":true,"openWorldHint":false,"readOnlyHint":true})");
         EXPECT_EQ(text_of(member(tool, "name")), kTools[i]);
         EXPECT_EQ(text_of(member(tool, "title")), titles[i]);
         EXPECT_EQ(member(tool, "description"), member(help_reply, "description"));

@@ -19,7 +19,7 @@ if [ "$major" -lt 20 ]; then
 fi
 
 mkdir -p "$work"
-cp "$here/package.json" "$here/package-lock.json" "$here/test.mjs" "$work/"
+cp -r "$here/package.json" "$here/package-lock.json" "$here"/*.mjs "$here/tap.sh" "$here/schema" "$work/"
 cd "$work"
 # The registry is the one thing here that can fail on its own: install once per
 # lock file, from the local cache where it can, and try again after a

@@ -1,18 +1,33 @@
-// tessivo-mcp driven by the official MCP TypeScript SDK client: connect, list
-// the tools, call every tool with several argument sets, and check that each
-// result is the reply `tessivo --daemon` gives for the same members.
+// tessivo-mcp driven by the official MCP TypeScript clients over stdio: the
+// pinned v1 SDK client, and the v2 client in each of its negotiation modes.
+// Each connects, lists the tools, calls every tool with several argument
+// sets against the reply `tessivo --daemon` gives for the same members, and
+// meets each kind of error. Every message the server writes is checked
+// against the MCP schema of the revision it answers under, and the test
+// prints which revision each client spoke.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
-import { Client } from '@modelcontextprotocol/sdk/client/index.js';
-import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
-import { EmptyResultSchema, ErrorCode, LATEST_PROTOCOL_VERSION, McpError } from '@modelcontextprotocol/sdk/types.js';
+import { Client as V1Client } from '@modelcontextprotocol/sdk/client/index.js';
+import { StdioClientTransport as V1StdioTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
+import { EmptyResultSchema as V1EmptyResultSchema } from '@modelcontextprotocol/sdk/types.js';
+import { Client as V2Client } from '@modelcontextprotocol/client';
+import { StdioClientTransport as V2StdioTransport } from '@modelcontextprotocol/client/stdio';
+
+import { checkWire } from './wire_schema.mjs';
 
 const mcpBinary = required('TESSIVO_MCP_BIN');
 const daemonBinary = required('TESSIVO_BIN');
+const tap = new URL('./tap.sh', import.meta.url).pathname;
 
 const TOOLS = ['ohm', 'margin', 'roi', 'token_cost', 'electricity', 'break_even'];
+const SERVER = { name: 'tessivo', version: '2.1.0' };
+const ANNOTATIONS = { readOnlyHint: true, destructiveHint: false, idempotentHint: true, openWorldHint: false };
+const VERSION_KEY = 'io.modelcontextprotocol/protocolVersion';
+const SERVER_INFO_KEY = 'io.modelcontextprotocol/serverInfo';
 
 // Tool and arguments; `undefined` sends no arguments at all.
 const CALLS = [
@@ -50,10 +65,35 @@ const CALLS = [
   ['break_even', { fixed: 5000, price: 20, variable: 20 }],
 ];
 
+// Each client, the era it must speak and the revision of that era.
+const CLIENTS = [
+  { name: 'v1 SDK client', sdk: 'sdk', era: 'legacy', revision: '2025-11-25', options: {} },
+  { name: 'v2 client, default mode', sdk: 'client', era: 'legacy', revision: '2025-11-25', options: {} },
+  {
+    name: 'v2 client, auto mode',
+    sdk: 'client',
+    era: 'modern',
+    revision: '2026-07-28',
+    options: { versionNegotiation: { mode: 'auto' } },
+  },
+  {
+    name: 'v2 client, pinned to 2026-07-28',
+    sdk: 'client',
+    era: 'modern',
+    revision: '2026-07-28',
+    options: { versionNegotiation: { mode: { pin: '2026-07-28' } } },
+  },
+];
+
 function required(name) {
   const value = process.env[name];
   if (!value) throw new Error(`${name} is not set`);
   return value;
+}
+
+function packageVersion(name) {
+  const manifest = new URL(`./node_modules/${name}/package.json`, import.meta.url);
+  return JSON.parse(readFileSync(manifest, 'utf8')).version;
 }
 
 // The daemon's reply lines to these request objects, in order.
@@ -69,96 +109,204 @@ function daemonReplies(requests) {
   return lines;
 }
 
+const HELP = daemonReplies(TOOLS.map((name) => ({ tool: 'help', name }))).map((line) => JSON.parse(line));
+const EXPECTED = daemonReplies(CALLS.map(([tool, args]) => ({ ...(args ?? {}), tool })));
+
+// A protocol error from the server, as either client reports it: both carry its code.
 async function rejectsWith(promise, code, what) {
   await assert.rejects(promise, (error) => {
-    assert.ok(error instanceof McpError, `${what}: ${error}`);
     assert.equal(error.code, code, `${what}: ${error.message}`);
     return true;
   });
 }
 
-function sdkVersion() {
-  const manifest = new URL('./node_modules/@modelcontextprotocol/sdk/package.json', import.meta.url);
-  return JSON.parse(readFileSync(manifest, 'utf8')).version;
+// Results of the 2026-07-28 era name the server in _meta; the rest is the same in both eras.
+function withoutServerInfo(result, era, what) {
+  const { _meta, ...rest } = result;
+  if (era === 'modern') {
+    assert.deepEqual(_meta, { [SERVER_INFO_KEY]: SERVER }, `${what}: serverInfo in _meta`);
+  } else {
+    assert.equal(_meta, undefined, `${what}: no _meta before 2026-07-28`);
+  }
+  return rest;
 }
 
-async function main() {
-  const transport = new StdioClientTransport({ command: mcpBinary, args: [], stderr: 'pipe' });
-  let stderr = '';
-  transport.stderr.on('data', (chunk) => (stderr += chunk));
-  // The client chains a handler set before connect, so this sees every message.
-  const received = [];
-  transport.onmessage = (message) => received.push(message);
-  let closed = false;
-  transport.onclose = () => (closed = true);
+// A method the server does not have, sent as it is: the v2 client answers
+// listResources() itself when the server offers no resources.
+function unknownMethod(client, sdk) {
+  const request = { method: 'resources/list', params: {} };
+  return sdk === 'sdk' ? client.request(request, V1EmptyResultSchema) : client.request(request);
+}
 
-  const client = new Client({ name: 'tessivo-e2e', version: '1.0.0' });
-  await client.connect(transport);
+// The errors exercise() provokes; each must come from the server.
+const PROVOKED_ERRORS = 3;
 
-  // Lifecycle: the SDK asks for its newest revision, which the server speaks.
-  const initialized = received.find((message) => message.result?.protocolVersion !== undefined);
-  assert.ok(initialized, 'initialize was answered');
-  assert.equal(initialized.result.protocolVersion, LATEST_PROTOCOL_VERSION);
-  assert.deepEqual(client.getServerVersion(), { name: 'tessivo', version: '2.1.0' });
+async function exercise(client, era, sdk) {
+  assert.deepEqual(client.getServerVersion(), SERVER);
   assert.deepEqual(client.getServerCapabilities(), { tools: {} });
-  assert.deepEqual(await client.ping(), {});
+  assert.match(client.getInstructions(), /^Six calculators: .* exact, formatted text/);
+  if (era === 'legacy') assert.deepEqual(await client.ping(), {});
 
   // The list against the daemon's own catalogue.
-  const { tools, nextCursor } = await client.listTools();
-  assert.equal(nextCursor, undefined);
+  const listed = withoutServerInfo(await client.listTools(), era, 'tools/list');
+  assert.equal(listed.nextCursor, undefined);
+  const { tools } = listed;
   assert.deepEqual(tools.map((tool) => tool.name), TOOLS);
-  const help = daemonReplies(TOOLS.map((name) => ({ tool: 'help', name }))).map((line) => JSON.parse(line));
   tools.forEach((tool, i) => {
-    assert.equal(tool.description, help[i].description, tool.name);
-    assert.equal(tool.title, help[i].description.split(' \u2014 ')[0], tool.name);
+    assert.equal(tool.description, HELP[i].description, tool.name);
+    assert.equal(tool.title, HELP[i].description.split(' \u2014 ')[0], tool.name);
+    assert.deepEqual(tool.annotations, ANNOTATIONS, tool.name);
     assert.equal(tool.inputSchema.type, 'object');
     assert.equal(tool.inputSchema.required, undefined, `${tool.name} requires nothing`);
-    assert.deepEqual(Object.keys(tool.inputSchema.properties).sort(), [...help[i].params].sort(), tool.name);
+    assert.deepEqual(Object.keys(tool.inputSchema.properties).sort(), [...HELP[i].params].sort(), tool.name);
     for (const [name, property] of Object.entries(tool.inputSchema.properties)) {
       assert.equal(property.type, name === 'model' ? 'string' : 'number', `${tool.name}.${name}`);
     }
     assert.equal(tool.outputSchema.type, 'object');
   });
 
-  // Every call against the daemon's reply to the same members. The SDK checks
-  // each structuredContent against the tool's outputSchema on its own.
-  const expected = daemonReplies(CALLS.map(([tool, args]) => ({ ...(args ?? {}), tool })));
+  // Every call against the daemon's reply to the same members. The clients
+  // check each structuredContent against the tool's outputSchema on their own.
   for (const [i, [name, args]] of CALLS.entries()) {
     const what = `${name} ${JSON.stringify(args)}`;
-    const result = await client.callTool(args === undefined ? { name } : { name, arguments: args });
-    const reply = JSON.parse(expected[i]);
+    const called = await client.callTool(args === undefined ? { name } : { name, arguments: args });
+    const result = withoutServerInfo(called, era, what);
+    const reply = JSON.parse(EXPECTED[i]);
     if (reply.error !== undefined) {
       assert.deepEqual(result, { content: [{ type: 'text', text: reply.error }], isError: true }, what);
     } else {
-      assert.deepEqual(result, { content: [{ type: 'text', text: expected[i] }], structuredContent: reply }, what);
+      assert.deepEqual(result, { content: [{ type: 'text', text: EXPECTED[i] }], structuredContent: reply }, what);
       assert.deepEqual(Object.keys(reply).sort(), Object.keys(tools[TOOLS.indexOf(name)].outputSchema.properties).sort());
     }
   }
 
   // Arguments of the wrong type are failed calls the model can read.
-  assert.deepEqual(await client.callTool({ name: 'roi', arguments: { investment: '1000', revenue: 1500 } }),
-    { content: [{ type: 'text', text: 'Invalid arguments: investment must be a number' }], isError: true });
-  assert.deepEqual(await client.callTool({ name: 'token_cost', arguments: { model: null, input_tokens: 42 } }),
-    { content: [{ type: 'text', text: 'Invalid arguments: model must be a string' }], isError: true });
+  const wrong = [
+    [{ name: 'roi', arguments: { investment: '1000', revenue: 1500 } }, 'Invalid arguments: investment must be a number'],
+    [{ name: 'token_cost', arguments: { model: null, input_tokens: 42 } }, 'Invalid arguments: model must be a string'],
+  ];
+  for (const [call, text] of wrong) {
+    const result = withoutServerInfo(await client.callTool(call), era, call.name);
+    assert.deepEqual(result, { content: [{ type: 'text', text }], isError: true });
+  }
 
-  // Errors the server answers with, as the SDK sees them.
-  const errorsBefore = received.filter((message) => message.error !== undefined).length;
-  await rejectsWith(client.callTool({ name: 'nope' }), ErrorCode.InvalidParams, 'unknown tool');
-  await rejectsWith(client.callTool({ name: 'help', arguments: { name: 'ohm' } }), ErrorCode.InvalidParams, 'help');
-  await rejectsWith(client.callTool({ name: 'ohm', arguments: [2, 4] }), ErrorCode.InvalidParams, 'array arguments');
-  await rejectsWith(client.request({ method: 'resources/list' }, EmptyResultSchema), ErrorCode.MethodNotFound,
-    'resources/list');
-  assert.equal(received.filter((message) => message.error !== undefined).length - errorsBefore, 4,
-    'each error came from the server');
+  // Errors the server answers with, as the client sees them.
+  await rejectsWith(client.callTool({ name: 'nope' }), -32602, 'unknown tool');
+  await rejectsWith(client.callTool({ name: 'help', arguments: { name: 'ohm' } }), -32602, 'help');
+  await rejectsWith(unknownMethod(client, sdk), -32601, 'resources/list');
 
-  // The session still works after the errors, and ends when the client closes.
-  assert.deepEqual(await client.ping(), {});
-  await client.close();
-  assert.ok(closed, 'transport closed');
-  assert.equal(stderr, 'Tessivo MCP server v2.1.0 \u2014 JSON-RPC 2.0 on stdin/stdout\n');
-
-  console.log(`e2e: @modelcontextprotocol/sdk ${sdkVersion()}, protocol ${initialized.result.protocolVersion}, ` +
-    `${CALLS.length} tool calls equal to the daemon's replies`);
+  // The server still serves after the errors.
+  const again = withoutServerInfo(await client.callTool({ name: 'roi', arguments: { investment: 1, revenue: 2 } }), era, 'roi');
+  assert.deepEqual(again.structuredContent, { profit: '1', roi: '100 %', tool: 'roi' });
 }
 
-await main();
+function makeClient(setup) {
+  const info = { name: 'tessivo-e2e', version: '1.0.0' };
+  return setup.sdk === 'sdk' ? new V1Client(info) : new V2Client(info, setup.options);
+}
+
+function makeTransport(setup, tapDir) {
+  const parameters = { command: tap, args: [mcpBinary], env: { ...process.env, TAP_DIR: tapDir }, stderr: 'pipe' };
+  return setup.sdk === 'sdk' ? new V1StdioTransport(parameters) : new V2StdioTransport(parameters);
+}
+
+// The revisions the client's requests named: initialize's, then each _meta's.
+function revisionsSpoken(processes) {
+  const spoken = new Set();
+  for (const { sent } of processes) {
+    for (const message of sent) {
+      if (message?.method === 'initialize') spoken.add(message.params.protocolVersion);
+      const version = message?.params?._meta?.[VERSION_KEY];
+      if (version !== undefined) spoken.add(version);
+    }
+  }
+  return [...spoken];
+}
+
+function firstMessage(processes) {
+  const first = processes.find((p) => p.sent.length > 0)?.sent[0];
+  const meta = first?.params?._meta;
+  return `${first?.method}${meta ? ` with _meta {${Object.keys(meta).join(', ')}}` : ''}`;
+}
+
+async function run(setup) {
+  const tapDir = mkdtempSync(join(tmpdir(), 'tessivo-mcp-e2e-'));
+  try {
+    const client = makeClient(setup);
+    const transport = makeTransport(setup, tapDir);
+    let stderr = '';
+    transport.stderr.on('data', (chunk) => (stderr += chunk));
+    let closed = false;
+    transport.onclose = () => (closed = true);
+
+    await client.connect(transport);
+    if (setup.sdk === 'client') {
+      assert.equal(client.getProtocolEra(), setup.era, setup.name);
+      assert.equal(client.getNegotiatedProtocolVersion(), setup.revision, setup.name);
+    }
+    await exercise(client, setup.era, setup.sdk);
+    await client.close();
+    assert.ok(closed, `${setup.name}: transport closed`);
+    assert.equal(stderr, 'Tessivo MCP server v2.1.0 \u2014 JSON-RPC 2.0 on stdin/stdout\n');
+
+    const { processes, counts } = checkWire(tapDir);
+    assert.deepEqual(revisionsSpoken(processes), [setup.revision], `${setup.name}: the revisions its requests named`);
+    const errors = processes.flatMap((p) => p.written).filter((message) => message.error !== undefined);
+    assert.equal(errors.length, PROVOKED_ERRORS, `${setup.name}: ${JSON.stringify(errors)}`);
+    const checked = Object.entries(counts).filter(([, n]) => n > 0).map(([revision, n]) => `${n} against ${revision}`);
+    console.log(`${setup.name}: spoke ${setup.revision} (${setup.era}); ${processes.length} process(es); ` +
+      `first message ${firstMessage(processes)}; server messages valid by the schema: ${checked.join(', ')}`);
+  } finally {
+    rmSync(tapDir, { recursive: true, force: true });
+  }
+}
+
+// Raw lines no client would send, in a process of each era, so that every
+// kind of error response meets the schema too.
+const META = { [VERSION_KEY]: '2026-07-28', 'io.modelcontextprotocol/clientCapabilities': {} };
+const RAW = {
+  '2026-07-28': [
+    { jsonrpc: '2.0', id: 1, method: 'server/discover', params: { _meta: META } },
+    { jsonrpc: '2.0', id: 2, method: 'tools/call', params: { name: 'ohm', arguments: { power: -1 }, _meta: META } },
+    { jsonrpc: '2.0', id: 3, method: 'tools/call', params: { name: 'ohm', arguments: { current: '2' }, _meta: META } },
+    { jsonrpc: '2.0', id: 4, method: 'tools/call', params: { name: 'nope', _meta: META } },
+    { jsonrpc: '2.0', id: 5, method: 'tools/list', params: { _meta: { ...META, [VERSION_KEY]: '1900-01-01' } } },
+    { jsonrpc: '2.0', id: 6, method: 'tools/list', params: { _meta: { [VERSION_KEY]: '2026-07-28' } } },
+    { jsonrpc: '2.0', id: 7, method: 'ping', params: { _meta: META } },
+    { jsonrpc: '2.0', id: 8, method: 'server/discover' },
+    [{ jsonrpc: '2.0', id: 9, method: 'server/discover', params: { _meta: META } }],
+    '{"jsonrpc":"2.0","id":10,',
+    { jsonrpc: '1.0', id: 11, method: 'tools/list', params: { _meta: META } },
+  ],
+  '2025-11-25': [
+    { jsonrpc: '2.0', id: 1, method: 'tools/list' },
+    { jsonrpc: '2.0', id: 2, method: 'initialize', params: { protocolVersion: '2025-11-25', capabilities: {} } },
+    { jsonrpc: '2.0', id: 3, method: 'tools/call', params: { name: 'ohm', arguments: { current: '2' } } },
+    { jsonrpc: '2.0', id: 4, method: 'tools/call', params: { name: 'ohm', arguments: [] } },
+    { jsonrpc: '2.0', id: 5, method: 'initialize', params: { protocolVersion: '2025-11-25', capabilities: {} } },
+    { jsonrpc: '2.0', id: 6, method: 'logging/setLevel', params: { level: 'debug' } },
+    [{ jsonrpc: '2.0', id: 7, method: 'ping' }],
+    '{"jsonrpc":"2.0","id":8,',
+  ],
+};
+
+function runRaw(revision, messages) {
+  const tapDir = mkdtempSync(join(tmpdir(), 'tessivo-mcp-raw-'));
+  try {
+    const input = messages.map((m) => (typeof m === 'string' ? m : JSON.stringify(m)) + '\n').join('');
+    const done = spawnSync(tap, [mcpBinary], { input, encoding: 'utf8', env: { ...process.env, TAP_DIR: tapDir } });
+    assert.equal(done.status, 0, done.stderr);
+    const { processes, counts } = checkWire(tapDir);
+    assert.equal(counts[revision], messages.length, `${revision}: one response each, all of that revision`);
+    const codes = processes[0].written.map((m) => m.error?.code ?? (m.result.isError ? 'isError' : 'result'));
+    console.log(`raw ${revision}: ${codes.join(' ')}; all valid by the schema`);
+  } finally {
+    rmSync(tapDir, { recursive: true, force: true });
+  }
+}
+
+for (const setup of CLIENTS) await run(setup);
+for (const [revision, messages] of Object.entries(RAW)) runRaw(revision, messages);
+console.log(`e2e: @modelcontextprotocol/sdk ${packageVersion('@modelcontextprotocol/sdk')} and ` +
+  `@modelcontextprotocol/client ${packageVersion('@modelcontextprotocol/client')}, ` +
+  `${CALLS.length} tool calls each equal to the daemon's replies`);
