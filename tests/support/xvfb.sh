@@ -22,3 +22,22 @@ start_session_bus() {
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
   export DBUS_SESSION_BUS_ADDRESS
 }
+
+# wait_for_window WHAT waits up to 30 s for a window titled Tessivo and sets
+# `window` to its id; fails, saying WHAT was started, if none comes.
+wait_for_window() {
+  window=$(timeout 30 xdotool search --sync --name '^Tessivo$' | head -n1) || true
+  [ -n "$window" ] || fail "no window titled Tessivo within 30 s of $1: $(cat "$work/app.err" 2>/dev/null)"
+}
+
+# wait_for_end PID WHAT waits up to 10 s for the caller's child PID to end and
+# sets `status` to its exit status; fails, naming WHAT, if it runs on.
+wait_for_end() {
+  local pid=$1
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the program still runs 10 s after $2"
+  set +e
+  wait "$pid"
+  status=$?
+  set -e
+}

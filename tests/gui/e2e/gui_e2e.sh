@@ -64,8 +64,7 @@ text_start() { awk -v key="$1" '$1 == key { print $2 + 4, int($3 + $5 / 2) }' "$
 
 env "${display_vars[@]}" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$bin" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --name '^Tessivo$' | head -n1) || true
-[ -n "$window" ] || fail "no window titled Tessivo within 30 s: $(cat "$work/app.err")"
+wait_for_window "starting the program"
 
 geometry=$(xdotool getwindowgeometry "$window")
 grep -q 'Geometry: 1024x768$' <<<"$geometry" || fail "window geometry: $geometry"
@@ -143,12 +142,7 @@ done
 echo "screenshots with huge results: $artefacts/gui_window_huge_{1024,600,400}.png"
 
 "$x11" close "$window"
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 10 s after its window was closed"
-set +e
-wait "$app_pid"
-status=$?
-set -e
+wait_for_end "$app_pid" "its window was closed"
 app_pid=
 [ "$status" = 0 ] || fail "exit status after closing the window is $status: $(cat "$work/app.err")"
 echo "window closed: exit status 0"
@@ -161,12 +155,12 @@ opens_at() {  # screen size, expected window size
   start_xvfb "$work" "$1"
   env "${display_vars[@]}" DISPLAY="$DISPLAY" QT_SCALE_FACTOR=2 "$bin" >"$work/app.out" 2>"$work/app.err" &
   app_pid=$!
-  window=$(timeout 30 xdotool search --sync --name '^Tessivo$' | head -n1) || true
-  [ -n "$window" ] || fail "no window on a $1 screen at scale 2 within 30 s: $(cat "$work/app.err")"
+  wait_for_window "starting at scale 2 on a $1 screen"
   geometry=$(xdotool getwindowgeometry "$window")
   grep -q "Geometry: $2\$" <<<"$geometry" || fail "at scale 2 on a $1 screen: $geometry, wanted $2"
   "$x11" close "$window"
-  wait "$app_pid" || fail "exit status $? after closing the window at scale 2"
+  wait_for_end "$app_pid" "its window was closed at scale 2"
+  [ "$status" = 0 ] || fail "exit status $status after closing the window at scale 2"
   app_pid=
   echo "scale 2 on a $1 screen: the window is $2"
 }

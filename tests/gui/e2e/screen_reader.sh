@@ -54,8 +54,7 @@ start_session_bus "$work"
 
 "$bin" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --name '^Tessivo$' | head -n1) || true
-[ -n "$window" ] || fail "no window titled Tessivo within 30 s: $(cat "$work/app.err")"
+wait_for_window "starting the program"
 
 /usr/bin/python3 "$here/orca_speech.py" "$work/orca.log" "$work/orca-prefs" >"$work/orca.out" 2>&1 &
 orca_pid=$!
@@ -164,12 +163,7 @@ fi
 
 step "Ctrl+Q"
 press ctrl+q
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 10 s after Ctrl+Q"
-set +e
-wait "$app_pid"
-status=$?
-set -e
+wait_for_end "$app_pid" "Ctrl+Q"
 app_pid=
 [ "$status" = 0 ] || fail "exit status after Ctrl+Q is $status: $(cat "$work/app.err")"
 echo "Ctrl+Q: exit status 0"

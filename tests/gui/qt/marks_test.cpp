@@ -21,19 +21,6 @@ namespace {
 const QColor kDanger("#C3423F");
 const QColor kPrimary("#5E7CE2");
 
-// Typed, as far as the test's keyboard has the keys; pasted otherwise.
-void replace_text(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    bool ascii = true;
-    for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
-    if (ascii)
-        QTest::keyClicks(box, text);
-    else
-        box->insert(text);
-}
-
 // The colour of the box's frame at the middle of its left edge.
 QColor frame_colour(QWidget* box) {
     const QImage image = box->grab().toImage();

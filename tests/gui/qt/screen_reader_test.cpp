@@ -22,19 +22,6 @@ namespace {
 
 QAccessibleInterface* accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
-// Typed, as far as the test's keyboard has the keys; pasted otherwise.
-void replace_text(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    bool ascii = true;
-    for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
-    if (ascii)
-        QTest::keyClicks(box, text);
-    else
-        box->insert(text);
-}
-
 // Orca builds the line it speaks from the attribute runs: a run that ends
 // before the text does cuts off what follows ("1" for "12").
 TEST(ScreenReader, HearsEveryValueWholeWithOneAttributeRunOverIt) {

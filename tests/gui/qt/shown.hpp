@@ -44,4 +44,18 @@ struct Shown {
     }
 };
 
+// Puts `text` in place of the box's text as a user would: typed, as far as the
+// test's keyboard has the keys, pasted otherwise.
+inline void replace_text(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    bool ascii = true;
+    for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        QTest::keyClicks(box, text);
+    else
+        box->insert(text);
+}
+
 }  // namespace tessivo::gui::qt
