@@ -1,7 +1,6 @@
 // One input line through the whole request-to-reply path: every non-blank line
 // gets exactly one line of compact JSON, an object of one of the reply shapes.
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,8 +9,10 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "calc/unicode_space.hpp"
+#include "daemon/catalogue.hpp"
 #include "daemon/dispatch.hpp"
 #include "json/reader.hpp"
 #include "daemon/utf8.hpp"
@@ -43,8 +44,17 @@ bool is_reader_error(std::string_view text) {
     return false;
 }
 
+// Whether some calculator refuses its inputs with this text.
+bool is_refusal(std::string_view text) {
+    bool found = false;
+    for_each_calculator([&]<std::size_t C>() {
+        found = found || (calculator<C>.accepts && calculator<C>.refusal == text);
+    });
+    return found;
+}
+
 bool is_known_error(std::string_view text) {
-    if (text == "missing \"tool\" field" || text == "power and resistance must be non-negative") return true;
+    if (text == "missing \"tool\" field" || is_refusal(text)) return true;
     if (starts_with(text, "unknown tool: \"") && ends_with(text, "\". Send {\"tool\":\"list\"} for options."))
         return true;
     return starts_with(text, "invalid JSON: ") && is_reader_error(text.substr(14));
@@ -56,21 +66,22 @@ using Keys = std::set<std::string_view>;
 const Keys* success_keys(const json::Object& reply) {
     static const Keys kList{"tools"};
     static const Keys kHelp{"description", "name", "params"};
-    static const std::array<std::pair<std::string_view, Keys>, 6> kTools{{
-        {"ohm", {"current", "power", "resistance", "tool", "voltage"}},
-        {"margin", {"margin", "markup", "profit", "tool"}},
-        {"roi", {"profit", "roi", "tool"}},
-        {"token_cost", {"input_cost", "model", "output_cost", "tool", "total_cost"}},
-        {"electricity", {"daily_kwh", "monthly_cost", "monthly_kwh", "tool", "yearly_cost"}},
-        {"break_even", {"revenue", "tool", "units"}},
-    }};
+    // Each calculator's, as its tool table entry has them.
+    static const std::vector<Keys> kTools = [] {
+        std::vector<Keys> keys;
+        for (const daemon::Tool& tool : daemon::tool_catalogue) {
+            Keys members;
+            for (const daemon::ToolOutput& output : tool.outputs) members.insert(output.name);
+            keys.push_back(members);
+        }
+        return keys;
+    }();
     const json::Value* tool = reply.find("tool");
     if (tool == nullptr) return reply.find("tools") ? &kList : &kHelp;
     const std::string* name = tool->as_string();
     if (name == nullptr) return nullptr;
-    for (const auto& [tool_name, keys] : kTools)
-        if (*name == tool_name) return &keys;
-    return nullptr;
+    const daemon::Tool* found = daemon::find_tool(*name);
+    return found ? &kTools[static_cast<std::size_t>(found - daemon::tool_catalogue.data())] : nullptr;
 }
 
 void check_shape(const json::Object& reply, std::string_view line) {

@@ -1,22 +1,14 @@
 #include "calc/break_even.hpp"
 
-#include "calc/formats.hpp"
-#include "calc/number_text.hpp"
-
 namespace tessivo {
 
-BreakEven break_even(double fixed, double price, double variable) {
-    const double contribution = price - variable;
+BreakEven break_even(const BreakEvenInputs& in) {
+    const double contribution = in.price - in.variable;
     // Ordered comparison: negative zero takes the guard, NaN divides.
-    const double units = contribution == 0 ? 0.0 : fixed / contribution;
-    return {units, price * units};
+    const double units = contribution == 0 ? 0.0 : in.fixed / contribution;
+    return {.units = units, .revenue = in.price * units};
 }
 
-void BeState::recalculate() {
-    const BreakEven result = break_even(parse_num(fixed, 0), parse_num(price, 0),
-                                        parse_num(variable, 0));
-    units = fmt_num(result.units);
-    revenue = fmt_money(result.revenue);
-}
+void BeState::recalculate() { tessivo::recalculate(kBreakEven, *this); }
 
 }  // namespace tessivo

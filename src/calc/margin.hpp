@@ -1,7 +1,14 @@
 #pragma once
 #include <string>
 
+#include "calc/calculator.hpp"
+
 namespace tessivo {
+
+struct MarginInputs {
+    double cost = 0;
+    double sell = 0;
+};
 
 struct Margin {
     double profit = 0;
@@ -9,7 +16,7 @@ struct Margin {
     double markup = 0;  // percent of the cost price
 };
 
-Margin margin_markup(double cost, double sell);
+Margin margin_markup(const MarginInputs& in);
 
 struct MarginState {
     std::string cost;
@@ -21,5 +28,44 @@ struct MarginState {
     void recalculate();
     bool operator==(const MarginState&) const = default;
 };
+
+using MarginCalculator = Calculator<MarginInputs, Margin, MarginState>;
+
+inline constexpr MarginCalculator::Input kMarginInputs[] = {
+    {.name = "cost", .meaning = "cost price, dollars", .number = &MarginInputs::cost, .caption = "Cost Price ($)",
+     .box = &MarginState::cost},
+    {.name = "sell", .meaning = "selling price, dollars", .number = &MarginInputs::sell,
+     .caption = "Selling Price ($)", .box = &MarginState::sell},
+};
+
+inline constexpr MarginCalculator::Result kMarginResults[] = {
+    {.name = "profit", .format = Format::Num, .meaning = "selling price minus cost, dollars",
+     .number = &Margin::profit, .shown = &MarginState::profit},
+    {.name = "margin", .format = Format::Pct,
+     .meaning = "profit as a percentage of the selling price, such as \"40 %\"", .number = &Margin::margin,
+     .shown = &MarginState::margin},
+    {.name = "markup", .format = Format::Pct, .meaning = "profit as a percentage of the cost, such as \"66.66667 %\"",
+     .number = &Margin::markup, .shown = &MarginState::markup},
+};
+
+inline constexpr MarginCalculator::Item kMarginCard[] = {
+    block(&MarginState::cost, &MarginState::profit),
+    block(&MarginState::sell, &MarginState::margin),
+    output_row("Markup", &MarginState::markup),
+};
+
+inline constexpr MarginCalculator kMargin{
+    .name = "margin",
+    .description = "Margin & Markup \u2014 calculate profit, margin %, and markup % from cost and selling price.",
+    .inputs = kMarginInputs,
+    .results = kMarginResults,
+    .compute = margin_markup,
+    .card = {.key = "margin",
+             .title = "Margin & Markup",
+             .description = "Ecommerce pricing: calculate profit, margin %, and markup % from cost and selling price.",
+             .column = Column::Right,
+             .items = kMarginCard},
+};
+static_assert(well_formed(kMargin));
 
 }  // namespace tessivo

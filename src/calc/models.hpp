@@ -21,6 +21,9 @@ inline constexpr std::array<ModelPrice, 6> kModels{{
     {"Claude 3 Haiku", 0.25, 1.25},
 }};
 
+// How a request names the first row, the one priced when it names none.
+inline constexpr std::string_view kDefaultModelName = "gpt-4o";
+
 // Callers keep the index within 0..5.
 std::string_view model_name(std::uint8_t index);
 double model_input_price(std::uint8_t index);

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "calc/number_text.hpp"
-
 namespace tessivo {
 namespace {
 
@@ -16,8 +14,10 @@ double root_of_nonnegative(double value) { return std::sqrt(value > 0 ? value : 
 }  // namespace
 
 bool ohm_signs_ok(double power, double resistance) { return !(power < 0 || resistance < 0); }
+bool ohm_signs_ok(const OhmValues& given) { return ohm_signs_ok(given.power, given.resistance); }
 
-OhmValues solve_ohm(OhmValues v) {
+OhmValues solve_ohm(const OhmValues& known) {
+    OhmValues v = known;
     const bool p = given(v.power);
     const bool i = given(v.current);
     const bool r = given(v.resistance);
@@ -44,15 +44,6 @@ OhmValues solve_ohm(OhmValues v) {
     return v;
 }
 
-void OhmState::recalculate() {
-    OhmValues v{parse_num(power, 0), parse_num(current, 0), parse_num(resistance, 0),
-                parse_num(voltage, 0)};
-    if (!ohm_signs_ok(v.power, v.resistance)) v = OhmValues{};
-    else v = solve_ohm(v);
-    power_out = fmt_eng(v.power, kWatts);
-    current_out = fmt_eng(v.current, kAmps);
-    resistance_out = fmt_eng(v.resistance, kOhms);
-    voltage_out = fmt_eng(v.voltage, kVolts);
-}
+void OhmState::recalculate() { tessivo::recalculate(kOhm, *this); }
 
 }  // namespace tessivo

@@ -1,11 +1,12 @@
 #pragma once
 #include <string>
-#include <string_view>
 
+#include "calc/calculator.hpp"
 #include "calc/formats.hpp"
 
 namespace tessivo {
 
+// Given and solved alike: what the solver takes and what it gives.
 struct OhmValues {
     double power = 0;
     double current = 0;
@@ -15,13 +16,11 @@ struct OhmValues {
 
 // False when power or resistance is below zero (negative zero and NaN pass).
 bool ohm_signs_ok(double power, double resistance);
-
-// Why a negative power or resistance is refused, in both front ends.
-inline constexpr std::string_view kOhmSignRefusal = "power and resistance must be non-negative";
+bool ohm_signs_ok(const OhmValues& given);
 
 // Completes the two missing quantities from the first usable pair, current
 // preferred; a quantity is given when it is not equal to 0.
-OhmValues solve_ohm(OhmValues given);
+OhmValues solve_ohm(const OhmValues& given);
 
 struct OhmState {
     std::string power;
@@ -36,5 +35,55 @@ struct OhmState {
     void recalculate();
     bool operator==(const OhmState&) const = default;
 };
+
+using OhmCalculator = Calculator<OhmValues, OhmValues, OhmState>;
+
+inline constexpr OhmCalculator::Input kOhmInputs[] = {
+    {.name = "power", .meaning = "power, watts", .number = &OhmValues::power, .caption = "Power (W)",
+     .box = &OhmState::power},
+    {.name = "current", .meaning = "current, amperes", .number = &OhmValues::current, .caption = "Current (A)",
+     .box = &OhmState::current},
+    {.name = "resistance", .meaning = "resistance, ohms", .number = &OhmValues::resistance,
+     .caption = "Resistance (\u03A9)", .box = &OhmState::resistance},
+    {.name = "voltage", .meaning = "voltage, volts", .number = &OhmValues::voltage, .caption = "Voltage (V)",
+     .box = &OhmState::voltage},
+};
+
+inline constexpr OhmCalculator::Result kOhmResults[] = {
+    {.name = "power", .format = Format::Eng, .unit = kWatts, .meaning = "power, such as \"16 Watts(W)\"",
+     .number = &OhmValues::power, .shown = &OhmState::power_out},
+    {.name = "current", .format = Format::Eng, .unit = kAmps, .meaning = "current, such as \"2 Amps(A)\"",
+     .number = &OhmValues::current, .shown = &OhmState::current_out},
+    {.name = "resistance", .format = Format::Eng, .unit = kOhms,
+     .meaning = "resistance, such as \"4 Ohms(\u03A9)\"", .number = &OhmValues::resistance,
+     .shown = &OhmState::resistance_out},
+    {.name = "voltage", .format = Format::Eng, .unit = kVolts, .meaning = "voltage, such as \"8 Volts(V)\"",
+     .number = &OhmValues::voltage, .shown = &OhmState::voltage_out},
+};
+
+inline constexpr OhmCalculator::Item kOhmCard[] = {
+    block(&OhmState::power, &OhmState::power_out),
+    block(&OhmState::current, &OhmState::current_out),
+    block(&OhmState::resistance, &OhmState::resistance_out),
+    block(&OhmState::voltage, &OhmState::voltage_out),
+};
+
+inline constexpr OhmCalculator kOhm{
+    .name = "ohm",
+    .description = "Ohm's Law & Watts Law \u2014 enter any 2 of 4 values to solve for the other 2. Applies to "
+                   "circuit design, audio impedance matching, MOSFET PSU design, and LED driver sizing.",
+    .inputs = kOhmInputs,
+    .results = kOhmResults,
+    .compute = solve_ohm,
+    .accepts = ohm_signs_ok,
+    .refusal = "power and resistance must be non-negative",
+    .card = {.key = "ohm",
+             .title = "Ohm's Law & Watts Law",
+             .description = "Enter any 2 of 4 values to solve for the remaining 2. Applies to circuit design, audio "
+                            "impedance matching, MOSFET PSU design, and LED driver sizing.",
+             .column = Column::Left,
+             .items = kOhmCard},
+};
+static_assert(well_formed(kOhm));
 
 }  // namespace tessivo

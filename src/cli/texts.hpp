@@ -1,12 +1,14 @@
 #pragma once
 #include <string_view>
 
+#include "version.hpp"
+
 namespace tessivo::cli {
 
-inline constexpr std::string_view kVersion = "2.1.0";
+inline constexpr std::string_view kVersion = tessivo::kVersion;
 
 inline constexpr std::string_view kHelpText =
-    "Tessivo v2.1.0 \u2014 Calculator Suite\n"
+    "Tessivo v" TESSIVO_VERSION " \u2014 Calculator Suite\n"
     "\n"
     "USAGE:\n"
     "  tessivo              GUI mode (default)\n"
@@ -26,6 +28,6 @@ inline constexpr std::string_view kHelpText =
     "SLIM DAEMON-ONLY BUILD:\n"
     "  cmake --preset slim && cmake --build --preset slim && build/slim/tessivo --daemon\n";
 
-inline constexpr std::string_view kVersionText = "tessivo v2.1.0\n";
+inline constexpr std::string_view kVersionText = "tessivo v" TESSIVO_VERSION "\n";
 
 }  // namespace tessivo::cli

@@ -1,122 +1,87 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
-#include "calc/formats.hpp"
-#include "calc/result_names.hpp"
+#include "calc/calculators.hpp"
+#include "calc/models.hpp"
 #include "daemon/tool.hpp"
 
-// The six calculator tools, one entry each, in the order `list` names them.
-// A new calculator is its calc files, its compute function and an entry here.
+// The calculator tools, one for each calculator's description, in the order
+// `list` names them. Nothing here is written by hand: a new calculator is its
+// description in calc.
 namespace tessivo::daemon {
-
-Results compute_ohm(const Inputs& in);
-Results compute_margin(const Inputs& in);
-Results compute_roi(const Inputs& in);
-Results compute_token_cost(const Inputs& in);
-Results compute_electricity(const Inputs& in);
-Results compute_break_even(const Inputs& in);
 
 namespace catalogue {
 
-using Kind = ToolInput::Kind;
+// The index the reply order gives the `tool` member, which no result has.
+inline constexpr std::size_t kToolMember = static_cast<std::size_t>(-1);
 
-inline constexpr ToolInput kOhmInputs[] = {
-    {"power", Kind::Number, 0, {}, "power, watts"},
-    {"current", Kind::Number, 0, {}, "current, amperes"},
-    {"resistance", Kind::Number, 0, {}, "resistance, ohms"},
-    {"voltage", Kind::Number, 0, {}, "voltage, volts"},
-};
-inline constexpr ToolOutput kOhmOutputs[] = {
-    {result_names::ohm::kCurrent, Format::Eng, kAmps, "current, such as \"2 Amps(A)\""},
-    {result_names::ohm::kPower, Format::Eng, kWatts, "power, such as \"16 Watts(W)\""},
-    {result_names::ohm::kResistance, Format::Eng, kOhms, "resistance, such as \"4 Ohms(\u03A9)\""},
-    kToolNameOutput,
-    {result_names::ohm::kVoltage, Format::Eng, kVolts, "voltage, such as \"8 Volts(V)\""},
-};
+template <std::size_t C>
+constexpr std::string_view reply_member_name(std::size_t index) {
+    return index == kToolMember ? kToolNameOutput.name : calculator<C>.results[index].name;
+}
 
-inline constexpr ToolInput kMarginInputs[] = {
-    {"cost", Kind::Number, 0, {}, "cost price, dollars"},
-    {"sell", Kind::Number, 0, {}, "selling price, dollars"},
-};
-inline constexpr ToolOutput kMarginOutputs[] = {
-    {result_names::margin::kMargin, Format::Pct, {}, "profit as a percentage of the selling price, such as \"40 %\""},
-    {result_names::margin::kMarkup, Format::Pct, {}, "profit as a percentage of the cost, such as \"66.66667 %\""},
-    {result_names::margin::kProfit, Format::Num, {}, "selling price minus cost, dollars"},
-    kToolNameOutput,
-};
+// The members of calculator C's success reply in ascending key order, each a
+// result's index or kToolMember: the order the reply is written in.
+template <std::size_t C>
+inline constexpr auto kReplyOrder = [] {
+    std::array<std::size_t, calculator<C>.results.size() + 1> order{};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) order[i] = i;
+    order.back() = kToolMember;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        for (std::size_t j = i; j > 0 && reply_member_name<C>(order[j]) < reply_member_name<C>(order[j - 1]); --j) {
+            std::swap(order[j], order[j - 1]);
+        }
+    }
+    return order;
+}();
 
-inline constexpr ToolInput kRoiInputs[] = {
-    {"investment", Kind::Number, 0, {}, "amount invested, dollars"},
-    {"revenue", Kind::Number, 0, {}, "amount returned, dollars"},
-};
-inline constexpr ToolOutput kRoiOutputs[] = {
-    {result_names::roi::kProfit, Format::Num, {}, "amount returned minus amount invested, dollars"},
-    {result_names::roi::kRoi, Format::Pct, {}, "profit as a percentage of the investment, such as \"50 %\""},
-    kToolNameOutput,
-};
+constexpr Format tool_format(tessivo::Format format) {
+    switch (format) {
+    case tessivo::Format::Num: return Format::Num;
+    case tessivo::Format::Money: return Format::Money;
+    case tessivo::Format::Pct: return Format::Pct;
+    case tessivo::Format::Eng: return Format::Eng;
+    case tessivo::Format::Text: break;
+    }
+    return Format::Text;
+}
 
-inline constexpr ToolInput kTokenCostInputs[] = {
-    {"model", Kind::Text, 0, "gpt-4o", "model name"},
-    {"input_tokens", Kind::Number, 0, {}, "number of input tokens"},
-    {"output_tokens", Kind::Number, 0, {}, "number of output tokens"},
-};
-inline constexpr ToolOutput kTokenCostOutputs[] = {
-    {result_names::token_cost::kInputCost, Format::Money, {}, "cost of the input tokens, such as \"$2.50\""},
-    {result_names::token_cost::kModel, Format::Text, {}, "name of the model priced"},
-    {result_names::token_cost::kOutputCost, Format::Money, {}, "cost of the output tokens, such as \"$10.00\""},
-    kToolNameOutput,
-    {result_names::token_cost::kTotalCost, Format::Money, {}, "cost of all tokens, such as \"$12.50\""},
-};
+template <std::size_t C>
+inline constexpr auto kInputs = [] {
+    std::array<ToolInput, calculator<C>.inputs.size()> inputs{};
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const auto& input = calculator<C>.inputs[i];
+        // A model is named in a request; a name outside the table prices the first row.
+        inputs[i] = input.model ? ToolInput{input.name, ToolInput::Kind::Text, 0, kDefaultModelName, input.meaning}
+                                : ToolInput{input.name, ToolInput::Kind::Number, input.fallback, {}, input.meaning};
+    }
+    return inputs;
+}();
 
-inline constexpr ToolInput kElectricityInputs[] = {
-    {"watts", Kind::Number, 0, {}, "power drawn, watts"},
-    {"hours", Kind::Number, 0, {}, "hours of use per day"},
-    {"days", Kind::Number, 30, {}, "days of use per month"},
-    {"rate", Kind::Number, 0, {}, "price of one kilowatt-hour, dollars"},
-};
-inline constexpr ToolOutput kElectricityOutputs[] = {
-    {result_names::electricity::kDailyKwh, Format::Eng, kKwh, "energy per day, such as \"8.4 kWh\""},
-    {result_names::electricity::kMonthlyCost, Format::Money, {}, "cost per month, such as \"$30.24\""},
-    {result_names::electricity::kMonthlyKwh, Format::Eng, kKwh, "energy per month, such as \"252 kWh\""},
-    kToolNameOutput,
-    {result_names::electricity::kYearlyCost, Format::Money, {}, "cost of twelve months, such as \"$362.88\""},
-};
-
-inline constexpr ToolInput kBreakEvenInputs[] = {
-    {"fixed", Kind::Number, 0, {}, "fixed costs, dollars"},
-    {"price", Kind::Number, 0, {}, "price per unit, dollars"},
-    {"variable", Kind::Number, 0, {}, "variable cost per unit, dollars"},
-};
-inline constexpr ToolOutput kBreakEvenOutputs[] = {
-    {result_names::break_even::kRevenue, Format::Money, {}, "revenue at the break-even point, such as \"$2500.00\""},
-    kToolNameOutput,
-    {result_names::break_even::kUnits, Format::Num, {}, "units to sell to cover the fixed costs"},
-};
+template <std::size_t C>
+inline constexpr auto kOutputs = [] {
+    std::array<ToolOutput, kReplyOrder<C>.size()> outputs{};
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const std::size_t index = kReplyOrder<C>[i];
+        if (index == kToolMember) {
+            outputs[i] = kToolNameOutput;
+            continue;
+        }
+        const auto& result = calculator<C>.results[index];
+        outputs[i] = {result.name, tool_format(result.format), result.unit, result.meaning};
+    }
+    return outputs;
+}();
 
 }  // namespace catalogue
 
-inline constexpr std::array<Tool, 6> tool_catalogue{{
-    {"ohm",
-     "Ohm's Law & Watts Law \u2014 enter any 2 of 4 values to solve for the other 2. Applies to circuit design, "
-     "audio impedance matching, MOSFET PSU design, and LED driver sizing.",
-     catalogue::kOhmInputs, catalogue::kOhmOutputs, compute_ohm},
-    {"margin", "Margin & Markup \u2014 calculate profit, margin %, and markup % from cost and selling price.",
-     catalogue::kMarginInputs, catalogue::kMarginOutputs, compute_margin},
-    {"roi",
-     "Return on Investment \u2014 measure profitability of ad spend, marketing campaigns, and capital "
-     "expenditures.",
-     catalogue::kRoiInputs, catalogue::kRoiOutputs, compute_roi},
-    {"token_cost",
-     "AI Token Cost \u2014 estimate LLM API costs per million tokens (GPT-4o, Claude 3.5 Sonnet, etc.).",
-     catalogue::kTokenCostInputs, catalogue::kTokenCostOutputs, compute_token_cost},
-    {"electricity",
-     "Electricity Cost \u2014 project monthly and yearly power costs for GPU servers, datacenter racks, and "
-     "mining rigs.",
-     catalogue::kElectricityInputs, catalogue::kElectricityOutputs, compute_electricity},
-    {"break_even", "Break-Even Analysis \u2014 how many units must you sell to cover all fixed and variable costs?",
-     catalogue::kBreakEvenInputs, catalogue::kBreakEvenOutputs, compute_break_even},
-}};
+inline constexpr auto tool_catalogue = []<std::size_t... C>(std::index_sequence<C...>) {
+    return std::array<Tool, sizeof...(C)>{
+        Tool{calculator<C>.name, calculator<C>.description, catalogue::kInputs<C>, catalogue::kOutputs<C>}...};
+}(std::make_index_sequence<kCalculatorCount>{});
 
 // The tool named exactly `name`, or nullptr.
 const Tool* find_tool(std::string_view name);
@@ -133,34 +98,28 @@ constexpr bool plain_name(std::string_view name) {
 }
 
 constexpr bool well_formed(const Tool& tool) {
-    if (!plain_name(tool.name)) return false;
-    for (const ToolOutput& output : tool.outputs) {
-        if (!plain_name(output.name)) return false;
-    }
-    std::size_t tool_names = 0;
+    if (!plain_name(tool.name) || tool.inputs.size() > kMaxInputs) return false;
     for (std::size_t i = 0; i < tool.outputs.size(); ++i) {
-        // Replies are written in table order, which must be the key order.
+        if (!plain_name(tool.outputs[i].name)) return false;
+        // Strictly ascending: no result is called `tool`, and none twice.
         if (i > 0 && !(tool.outputs[i - 1].name < tool.outputs[i].name)) return false;
-        tool_names += tool.outputs[i].format == Format::ToolName;
     }
-    for (std::size_t i = 0; i < tool.inputs.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (tool.inputs[i].name == tool.inputs[j].name) return false;
-        }
-    }
-    return tool_names == 1 && tool.outputs.size() - 1 <= kMaxResults && tool.inputs.size() <= kMaxInputs;
+    return true;
 }
 
 constexpr bool all_well_formed() {
-    for (const Tool& tool : tool_catalogue) {
-        if (!well_formed(tool)) return false;
+    for (std::size_t i = 0; i < tool_catalogue.size(); ++i) {
+        if (!well_formed(tool_catalogue[i])) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (tool_catalogue[j].name == tool_catalogue[i].name) return false;
+        }
     }
     return true;
 }
 
 static_assert(all_well_formed(),
-              "each tool's outputs are in ascending key order with `tool` among them, its inputs are distinct, "
-              "and its name and output names are plain");
+              "each tool's name is its own, its name and output names are plain, no result is called `tool`, "
+              "and it has at most kMaxInputs inputs");
 
 }  // namespace catalogue
 

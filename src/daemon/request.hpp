@@ -7,7 +7,6 @@
 #include "json/value.hpp"
 #include "daemon/key_code.hpp"
 #include "daemon/request_members.hpp"
-#include "daemon/tool.hpp"
 
 namespace tessivo::daemon {
 
@@ -62,38 +61,5 @@ private:
 // The member as a double when it is a JSON number; any other kind, or no
 // such member, gives `fallback`.
 double num_field(const Request& request, std::string_view name, double fallback);
-
-// The inputs of one tool as its compute function reads them: each member's
-// value when it is of the input's kind, else the input's default.
-class Inputs {
-public:
-    Inputs(const Request& request, std::size_t tool) : request_(request), tool_(tool) {}
-
-    double number(std::size_t input) const {
-        const RequestMember& given = member(input);
-        return given.kind == RequestMember::Kind::Number ? given.number
-                                                         : tool_catalogue[tool_].inputs[input].number_default;
-    }
-    std::string_view text(std::size_t input) const {
-        const RequestMember& given = member(input);
-        return given.kind == RequestMember::Kind::Text ? given.text : tool_catalogue[tool_].inputs[input].text_default;
-    }
-    // The inputs as numbers, as many as `table`, the tool's own entry in the
-    // tool table, holds: a structured binding of another count does not compile.
-    template <const auto& table>
-    std::array<double, std::size(table)> numbers() const {
-        std::array<double, std::size(table)> values;
-        for (std::size_t i = 0; i < values.size(); ++i) values[i] = number(i);
-        return values;
-    }
-
-private:
-    const Request& request_;
-    std::size_t tool_;
-
-    const RequestMember& member(std::size_t input) const {
-        return request_.member_at(kInputMembers[tool_][input]);
-    }
-};
 
 }  // namespace tessivo::daemon

@@ -9,13 +9,14 @@
 #include "daemon/line_loop.hpp"
 #include "daemon/reply.hpp"
 #include "daemon/utf8.hpp"
+#include "version.hpp"
 
 namespace tessivo::daemon {
 
 namespace {
 
 constexpr std::string_view kBanner[] = {
-    "Tessivo daemon v2.1.0 \u2014 stdin/stdout JSON\n",
+    "Tessivo daemon v" TESSIVO_VERSION " \u2014 stdin/stdout JSON\n",
     "  {\"tool\":\"list\"}           available tools\n",
     "  {\"tool\":\"help\",\"name\":\"ohm\"}  parameter docs\n",
     "  {\"tool\":\"ohm\",...}         run a calculation\n",

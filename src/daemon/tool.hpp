@@ -1,12 +1,12 @@
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-// What describes one calculator tool: everything dispatch, `list`, `help` and
-// the MCP schemas need comes from its one entry in the tool table.
+// One calculator as the daemon and tessivo-mcp offer it: what `list`, `help`
+// and the MCP schemas read. The tool table builds it from the calculator's
+// description.
 namespace tessivo::daemon {
 
 // One input member of a calculator: a JSON number, or a text for a name.
@@ -35,32 +35,12 @@ struct ToolOutput {
 inline constexpr ToolOutput kToolNameOutput{"tool", Format::ToolName, {}, "the tool's name"};
 
 inline constexpr std::size_t kMaxInputs = 4;
-inline constexpr std::size_t kMaxResults = 4;
-
-// One result: a number for a format, or a text.
-struct Result {
-    constexpr Result() = default;
-    constexpr Result(double value) : number(value) {}
-    constexpr Result(std::string_view value) : text(value) {}
-    double number = 0;
-    std::string_view text;
-};
-
-// What a calculator makes of one request: one result for each output but
-// `tool`, in the outputs' order; or, when `error` is set, that error instead.
-struct Results {
-    std::array<Result, kMaxResults> values{};
-    std::string_view error{};
-};
-
-class Inputs;
 
 struct Tool {
     std::string_view name;
     std::string_view description;
     std::span<const ToolInput> inputs;    // in the order `help` lists them
     std::span<const ToolOutput> outputs;  // the success reply's members in ascending key order
-    Results (*compute)(const Inputs& inputs);
 };
 
 }  // namespace tessivo::daemon

@@ -1,78 +1,61 @@
 #include "gui/app.hpp"
 
-#include <cstdint>
+#include <type_traits>
 #include <variant>
 
+#include "calc/calculators.hpp"
 #include "calc/models.hpp"
 
 namespace tessivo::gui {
 
 namespace {
 
-constexpr std::uint8_t kLastModel = kModels.size() - 1;
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
+// The class a pointer to member belongs to.
+template <class Pointer>
+struct owner;
+template <class Field, class Owner>
+struct owner<Field Owner::*> {
+    using type = Owner;
 };
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+template <auto pointer>
+using owner_of = typename owner<std::remove_const_t<decltype(pointer)>>::type;
 
-template <class State>
-void store(State& state, std::string& field, const std::string& text) {
-    field = text;
-    state.recalculate();
+// App keeps one state for each calculator, in their order.
+constexpr bool states_follow_the_calculators() {
+    using States = decltype(std::declval<App&>().states());
+    if (std::tuple_size_v<States> != kCalculatorCount) return false;
+    bool same = true;
+    for_each_calculator([&]<std::size_t C>() {
+        using State = typename std::remove_cvref_t<decltype(calculator<C>)>::State;
+        same = same && std::is_same_v<std::tuple_element_t<C, States>, State&>;
+    });
+    return same;
+}
+static_assert(states_follow_the_calculators());
+
+template <class Variant>
+void apply(App& app, const Variant& message) {
+    if constexpr (requires { Variant::kBox; }) {
+        auto& state = state_of<owner_of<Variant::kBox>>(app);
+        state.*Variant::kBox = message.text;
+        state.recalculate();
+    } else {
+        // Both arrows go around the table.
+        constexpr int kRows = static_cast<int>(kModels.size());
+        auto& state = state_of<owner_of<Variant::kSelected>>(app);
+        auto& row = state.*Variant::kSelected;
+        row = static_cast<std::uint8_t>((row + kRows + Variant::kStep) % kRows);
+        state.recalculate();
+    }
 }
 
 }  // namespace
 
-// Literal texts rather than recalculate: the window opens with exactly these.
-App new_app() {
-    return App{
-        .ohm = OhmState{.power = "", .current = "", .resistance = "", .voltage = "",
-                        .power_out = "0 Watts(W)", .current_out = "0 Amps(A)",
-                        .resistance_out = "0 Ohms(\u03A9)", .voltage_out = "0 Volts(V)"},
-        .margin = MarginState{.cost = "", .sell = "", .profit = "0", .margin = "0 %", .markup = "0 %"},
-        .roi = RoiState{.investment = "", .revenue = "", .profit = "0", .roi = "0 %"},
-        .token = TokenState{.input_tokens = "", .output_tokens = "", .input_cost = "$0.00",
-                            .output_cost = "$0.00", .total_cost = "$0.00", .model = 0},
-        .elec = ElecState{.watts = "", .hours = "", .days = "", .rate = "", .daily_kwh = "0 kWh",
-                          .monthly_kwh = "0 kWh", .monthly_cost = "$0.00", .yearly_cost = "$0.00"},
-        .be = BeState{.fixed = "", .price = "", .variable = "", .units = "0", .revenue = "$0.00"},
-    };
-}
+// The states' own start texts: the window opens with exactly these.
+App new_app() { return App{}; }
 
 void update(App& app, const Message& message) {
-    std::visit(
-        Overloaded{
-            [&](const OhmPower& m) { store(app.ohm, app.ohm.power, m.text); },
-            [&](const OhmCurrent& m) { store(app.ohm, app.ohm.current, m.text); },
-            [&](const OhmResistance& m) { store(app.ohm, app.ohm.resistance, m.text); },
-            [&](const OhmVoltage& m) { store(app.ohm, app.ohm.voltage, m.text); },
-            [&](const MarginCost& m) { store(app.margin, app.margin.cost, m.text); },
-            [&](const MarginSell& m) { store(app.margin, app.margin.sell, m.text); },
-            [&](const RoiInvestment& m) { store(app.roi, app.roi.investment, m.text); },
-            [&](const RoiRevenue& m) { store(app.roi, app.roi.revenue, m.text); },
-            // The back arrow steps back; both arrows wrap around the table.
-            [&](const TokenPrev&) {
-                app.token.model = app.token.model == 0 ? kLastModel : app.token.model - 1;
-                app.token.recalculate();
-            },
-            [&](const TokenNext&) {
-                app.token.model = app.token.model >= kLastModel ? 0 : app.token.model + 1;
-                app.token.recalculate();
-            },
-            [&](const TokenInputTok& m) { store(app.token, app.token.input_tokens, m.text); },
-            [&](const TokenOutputTok& m) { store(app.token, app.token.output_tokens, m.text); },
-            [&](const ElecPower& m) { store(app.elec, app.elec.watts, m.text); },
-            [&](const ElecHours& m) { store(app.elec, app.elec.hours, m.text); },
-            [&](const ElecDays& m) { store(app.elec, app.elec.days, m.text); },
-            [&](const ElecRate& m) { store(app.elec, app.elec.rate, m.text); },
-            [&](const BeFixed& m) { store(app.be, app.be.fixed, m.text); },
-            [&](const BePrice& m) { store(app.be, app.be.price, m.text); },
-            [&](const BeVariable& m) { store(app.be, app.be.variable, m.text); },
-        },
-        message);
+    std::visit([&app](const auto& m) { apply(app, m); }, message);
 }
 
 }  // namespace tessivo::gui

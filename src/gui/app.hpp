@@ -1,4 +1,6 @@
 #pragma once
+#include <tuple>
+
 #include "calc/break_even.hpp"
 #include "calc/electricity.hpp"
 #include "calc/margin.hpp"
@@ -9,7 +11,8 @@
 
 namespace tessivo::gui {
 
-// The whole state of the window: the six calculators side by side.
+// The whole state of the window: the six calculators side by side, in the
+// calculators' order.
 struct App {
     OhmState ohm;
     MarginState margin;
@@ -18,8 +21,21 @@ struct App {
     ElecState elec;
     BeState be;
 
+    // The same states, for code that finds one by its type.
+    auto states() { return std::tie(ohm, margin, roi, token, elec, be); }
+    auto states() const { return std::tie(ohm, margin, roi, token, elec, be); }
+
     bool operator==(const App&) const = default;
 };
+
+template <class State>
+State& state_of(App& app) {
+    return std::get<State&>(app.states());
+}
+template <class State>
+const State& state_of(const App& app) {
+    return std::get<const State&>(app.states());
+}
 
 // Empty inputs, the results those inputs give, and the first model selected.
 App new_app();

@@ -1,20 +1,13 @@
 #include "gui/message.hpp"
 
-#include <array>
 #include <cstdio>
 #include <string_view>
+
+#include "gui/bindings.hpp"
 
 namespace tessivo::gui {
 
 namespace {
-
-// In the order of the variant's alternatives.
-constexpr std::array<std::string_view, 19> kNames{
-    "OhmPower",   "OhmCurrent", "OhmResistance", "OhmVoltage",    "MarginCost", "MarginSell", "RoiInvestment",
-    "RoiRevenue", "TokenPrev",  "TokenNext",     "TokenInputTok", "TokenOutputTok", "ElecPower", "ElecHours",
-    "ElecDays",   "ElecRate",   "BeFixed",       "BePrice",       "BeVariable",
-};
-static_assert(kNames.size() == std::variant_size_v<Message>);
 
 // Quotes, backslashes and control characters escaped; other bytes (UTF-8
 // included) kept as they are, so a diagnostic shows what was typed.
@@ -46,17 +39,17 @@ void append_quoted(std::string& out, std::string_view text) {
 }  // namespace
 
 std::string to_text(const Message& message) {
-    std::string out{kNames[message.index()]};
-    std::visit(
-        [&](const auto& m) {
+    return std::visit(
+        [](const auto& m) {
+            std::string out(m.kName);
             if constexpr (requires { m.text; }) {
                 out += '(';
                 append_quoted(out, m.text);
                 out += ')';
             }
+            return out;
         },
         message);
-    return out;
 }
 
 }  // namespace tessivo::gui

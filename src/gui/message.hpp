@@ -1,42 +1,62 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <variant>
+
+#include "calc/break_even.hpp"
+#include "calc/electricity.hpp"
+#include "calc/margin.hpp"
+#include "calc/ohm.hpp"
+#include "calc/roi.hpp"
+#include "calc/token_cost.hpp"
 
 namespace tessivo::gui {
 
-// Each edit carries the box's whole new text.
-#define TESSIVO_TEXT_MESSAGE(Name) \
-    struct Name {                  \
-        std::string text;          \
-        bool operator==(const Name&) const = default; \
+// An edit of one box: the box's whole new text, for the state's field `kBox`.
+#define TESSIVO_EDIT_MESSAGE(Name, box)                   \
+    struct Name {                                         \
+        static constexpr std::string_view kName = #Name;  \
+        static constexpr auto kBox = box;                 \
+        std::string text;                                 \
+        bool operator==(const Name&) const = default;     \
     }
 
-TESSIVO_TEXT_MESSAGE(OhmPower);
-TESSIVO_TEXT_MESSAGE(OhmCurrent);
-TESSIVO_TEXT_MESSAGE(OhmResistance);
-TESSIVO_TEXT_MESSAGE(OhmVoltage);
-TESSIVO_TEXT_MESSAGE(MarginCost);
-TESSIVO_TEXT_MESSAGE(MarginSell);
-TESSIVO_TEXT_MESSAGE(RoiInvestment);
-TESSIVO_TEXT_MESSAGE(RoiRevenue);
-struct TokenPrev {
-    bool operator==(const TokenPrev&) const = default;
-};
-struct TokenNext {
-    bool operator==(const TokenNext&) const = default;
-};
-TESSIVO_TEXT_MESSAGE(TokenInputTok);
-TESSIVO_TEXT_MESSAGE(TokenOutputTok);
-TESSIVO_TEXT_MESSAGE(ElecPower);
-TESSIVO_TEXT_MESSAGE(ElecHours);
-TESSIVO_TEXT_MESSAGE(ElecDays);
-TESSIVO_TEXT_MESSAGE(ElecRate);
-TESSIVO_TEXT_MESSAGE(BeFixed);
-TESSIVO_TEXT_MESSAGE(BePrice);
-TESSIVO_TEXT_MESSAGE(BeVariable);
+// A press of an arrow of a model selector: the state's row `kSelected` steps
+// by `kStep`, around the model table.
+#define TESSIVO_STEP_MESSAGE(Name, selected, step)        \
+    struct Name {                                         \
+        static constexpr std::string_view kName = #Name;  \
+        static constexpr auto kSelected = selected;       \
+        static constexpr int kStep = step;                \
+        bool operator==(const Name&) const = default;     \
+    }
 
-#undef TESSIVO_TEXT_MESSAGE
+TESSIVO_EDIT_MESSAGE(OhmPower, &OhmState::power);
+TESSIVO_EDIT_MESSAGE(OhmCurrent, &OhmState::current);
+TESSIVO_EDIT_MESSAGE(OhmResistance, &OhmState::resistance);
+TESSIVO_EDIT_MESSAGE(OhmVoltage, &OhmState::voltage);
+TESSIVO_EDIT_MESSAGE(MarginCost, &MarginState::cost);
+TESSIVO_EDIT_MESSAGE(MarginSell, &MarginState::sell);
+TESSIVO_EDIT_MESSAGE(RoiInvestment, &RoiState::investment);
+TESSIVO_EDIT_MESSAGE(RoiRevenue, &RoiState::revenue);
+// The back arrow steps back.
+TESSIVO_STEP_MESSAGE(TokenPrev, &TokenState::model, -1);
+TESSIVO_STEP_MESSAGE(TokenNext, &TokenState::model, +1);
+TESSIVO_EDIT_MESSAGE(TokenInputTok, &TokenState::input_tokens);
+TESSIVO_EDIT_MESSAGE(TokenOutputTok, &TokenState::output_tokens);
+TESSIVO_EDIT_MESSAGE(ElecPower, &ElecState::watts);
+TESSIVO_EDIT_MESSAGE(ElecHours, &ElecState::hours);
+TESSIVO_EDIT_MESSAGE(ElecDays, &ElecState::days);
+TESSIVO_EDIT_MESSAGE(ElecRate, &ElecState::rate);
+TESSIVO_EDIT_MESSAGE(BeFixed, &BeState::fixed);
+TESSIVO_EDIT_MESSAGE(BePrice, &BeState::price);
+TESSIVO_EDIT_MESSAGE(BeVariable, &BeState::variable);
 
+#undef TESSIVO_EDIT_MESSAGE
+#undef TESSIVO_STEP_MESSAGE
+
+// In the calculators' order: each number input's edit, and a model input's
+// two arrows where it stands (gui/bindings.hpp checks it).
 using Message = std::variant<OhmPower, OhmCurrent, OhmResistance, OhmVoltage, MarginCost, MarginSell, RoiInvestment,
                              RoiRevenue, TokenPrev, TokenNext, TokenInputTok, TokenOutputTok, ElecPower, ElecHours,
                              ElecDays, ElecRate, BeFixed, BePrice, BeVariable>;

@@ -6,24 +6,18 @@
 
 // What the program tells the window system and the toolkit about itself. Fixed
 // values: nothing here is read from a file, an option or the environment.
+// What the toolkit does by default (a resizable, decorated window, closing it
+// ends the program, no scaling of its own) is not restated.
 namespace tessivo::gui::settings {
 
 inline constexpr std::string_view kTitle = "Tessivo";
+// The desktop entry's name, which Wayland compositors match the window
+// against by its app id, whatever the executable is called.
+inline constexpr std::string_view kApplicationId = "tessivo";
 
 // Inner size in logical pixels; the window system picks the position.
 inline constexpr int kWidth = 1024;
 inline constexpr int kHeight = 768;
-inline constexpr bool kResizable = true;
-inline constexpr bool kDecorations = true;
-inline constexpr bool kHasMinimumSize = false;
-inline constexpr bool kHasMaximumSize = false;
-inline constexpr bool kVisibleAtStart = true;
-inline constexpr bool kTransparent = false;
-inline constexpr bool kHasIcon = false;
-inline constexpr std::string_view kApplicationId = "";
-inline constexpr bool kCloseEndsApplication = true;
-inline constexpr bool kAntialiasing = false;
-inline constexpr double kScaleFactor = 1.0;
 
 // The system's own fonts; none are loaded from files.
 inline constexpr std::string_view kFontFamily = "sans-serif";
@@ -31,14 +25,13 @@ inline constexpr int kTextSize = ui::kDefaultTextSize;
 
 struct Colour {
     std::uint8_t red, green, blue;
-    std::string_view hex;
 };
 
 // The light theme's base colours; every widget's colours derive from these.
-inline constexpr Colour kBackground{0xFF, 0xFF, 0xFF, "#FFFFFF"};
-inline constexpr Colour kText{0x00, 0x00, 0x00, "#000000"};
-inline constexpr Colour kPrimary{0x5E, 0x7C, 0xE2, "#5E7CE2"};
-inline constexpr Colour kSuccess{0x12, 0x66, 0x4F, "#12664F"};
-inline constexpr Colour kDanger{0xC3, 0x42, 0x3F, "#C3423F"};
+inline constexpr Colour kBackground{0xFF, 0xFF, 0xFF};
+inline constexpr Colour kText{0x00, 0x00, 0x00};
+inline constexpr Colour kPrimary{0x5E, 0x7C, 0xE2};
+// For what the window marks as wrong.
+inline constexpr Colour kDanger{0xC3, 0x42, 0x3F};
 
 }  // namespace tessivo::gui::settings

@@ -113,12 +113,11 @@ struct Container {
     Length height = Length::content();
 };
 
-// Vertical scrolling only; the toolkit's default bar.
+// Vertical scrolling only; the toolkit's default bar, its handle as wide as
+// the bar and no margin around it.
 struct Scrollable {
     std::vector<Node> child;  // exactly one
     int bar_width = 10;
-    int bar_margin = 0;
-    int scroller_width = 10;
     Length height = Length::fill();
 };
 

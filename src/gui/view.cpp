@@ -3,48 +3,52 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "calc/calculators.hpp"
 #include "calc/models.hpp"
-#include "calc/number_text.hpp"
-#include "calc/result_names.hpp"
+#include "gui/bindings.hpp"
 #include "gui/blocks.hpp"
 
 namespace tessivo::gui {
 
 namespace {
 
-namespace names = result_names;
-
-// Title, description, then the card's own widgets, in a padded frame.
-// Keys: `key`, key.content, key.title, key.description.
-template <class... Widgets>
-ui::Node card(std::string_view key, std::string_view title, std::string_view description, Widgets&&... widgets) {
-    const std::string prefix(key);
-
-    ui::Column content;
-    content.spacing = kCardContentGap;
-    content.width = ui::Length::fill();
-    content.horizontal = ui::Align::Start;
-    content.children.reserve(2 + sizeof...(widgets));
-    content.children.push_back({prefix + ".title", ui::Text{.content = std::string(title), .size = kTitleSize}});
-    content.children.push_back(
-        {prefix + ".description", ui::Text{.content = std::string(description), .size = kDescriptionSize}});
-    (content.children.push_back(std::forward<Widgets>(widgets)), ...);
-
-    ui::Container frame;
-    frame.group_name = std::string(title);
-    frame.padding = ui::Padding::all(kCardPadding);
-    frame.width = ui::Length::fill();
-    frame.child.push_back({prefix + ".content", std::move(content)});
-    return {prefix, std::move(frame)};
+// What a card item names, found in its calculator's description (which
+// well_formed has checked holds it).
+template <class Calculator>
+const typename Calculator::Input& input_with_box(const Calculator& described, std::string Calculator::State::*box) {
+    for (const auto& input : described.inputs) {
+        if (input.box == box) return input;
+    }
+    return described.inputs.front();
+}
+template <class Calculator>
+const typename Calculator::Result* result_shown_in(const Calculator& described,
+                                                   std::string Calculator::State::*shown) {
+    for (const auto& result : described.results) {
+        if (result.shown == shown) return &result;
+    }
+    return nullptr;
+}
+template <class Calculator>
+const typename Calculator::Input& model_input(const Calculator& described) {
+    for (const auto& input : described.inputs) {
+        if (input.model) return input;
+    }
+    return described.inputs.front();
+}
+template <class Calculator>
+std::size_t index_of(const Calculator& described, const typename Calculator::Input& input) {
+    return static_cast<std::size_t>(&input - described.inputs.data());
 }
 
 // A card's last block with a refusal below it, spaced as the card's own
 // children are. They share a column of their own so that no card has more
 // than six children: seven would no longer fit the allocator's fast path.
-ui::Node with_alert_below(ui::Node block, ui::Node alert, std::string key) {
+ui::Node with_alert_below(ui::Node block, ui::Node alert, const std::string& key) {
     ui::Column column;
     column.spacing = kCardContentGap;
     column.width = ui::Length::fill();
@@ -52,11 +56,11 @@ ui::Node with_alert_below(ui::Node block, ui::Node alert, std::string key) {
     column.children.reserve(2);
     column.children.push_back(std::move(block));
     column.children.push_back(std::move(alert));
-    return {std::move(key), std::move(column)};
+    return {key, std::move(column)};
 }
 
-ui::Node arrow(std::string key, std::string_view glyph, std::string_view accessible_name, std::string description,
-               PressMessage on_press) {
+ui::Node arrow(const std::string& key, std::string_view glyph, std::string_view accessible_name,
+               std::string description, PressMessage on_press) {
     ui::Button button{
         .label = std::string(glyph),
         .padding = kArrowPadding,
@@ -65,94 +69,127 @@ ui::Node arrow(std::string key, std::string_view glyph, std::string_view accessi
         .description = std::move(description),
         .on_press = on_press,
     };
-    return {std::move(key), std::move(button)};
+    return {key, std::move(button)};
 }
 
-ui::Node model_selector(const TokenState& token) {
-    const std::string what = spoken_name(names::token_cost::kModel);
-    const std::string shown = what + ' ' + std::string(model_name(token.model));
+// Title, description, then the card's own widgets, in a padded frame.
+template <class Keys>
+ui::Node card_frame(const Keys& keys, std::string_view title, std::string_view description,
+                    std::vector<ui::Node> widgets) {
+    ui::Column content;
+    content.spacing = kCardContentGap;
+    content.width = ui::Length::fill();
+    content.horizontal = ui::Align::Start;
+    content.children.reserve(2 + widgets.size());
+    content.children.push_back({keys.title, ui::Text{.content = std::string(title), .size = kTitleSize}});
+    content.children.push_back(
+        {keys.description, ui::Text{.content = std::string(description), .size = kDescriptionSize}});
+    for (ui::Node& widget : widgets) content.children.push_back(std::move(widget));
+
+    ui::Container frame;
+    frame.group_name = std::string(title);
+    frame.padding = ui::Padding::all(kCardPadding);
+    frame.width = ui::Length::fill();
+    frame.child.push_back({keys.content, std::move(content)});
+    return {keys.card, std::move(frame)};
+}
+
+// Keys are made once per card: a view of the same shape has the same keys.
+struct CardKeys {
+    std::string card, content, title, description;
+    std::vector<std::string> items;  // a block's by its input, a row's by its result
+    std::string selector, back, model, forward;
+    std::string last, refusal;  // for a calculator that refuses some inputs
+};
+
+template <std::size_t C>
+const CardKeys& keys_of() {
+    static const CardKeys keys = [] {
+        const auto& described = calculator<C>;
+        const std::string prefix(described.card.key);
+        CardKeys made{"card." + prefix, "card." + prefix + ".content", "card." + prefix + ".title",
+                      "card." + prefix + ".description", {},
+                      prefix + ".selector", prefix + ".prev", prefix + ".model", prefix + ".next",
+                      prefix + ".last", prefix + ".refusal"};
+        for (const auto& item : described.card.items) {
+            using Kind = std::remove_cvref_t<decltype(item)>::Kind;
+            std::string_view name;
+            if (item.kind == Kind::Block) name = input_with_box(described, item.box).name;
+            if (item.kind == Kind::Row) name = result_shown_in(described, item.shown)->name;
+            made.items.push_back(prefix + "." + std::string(name));
+        }
+        return made;
+    }();
+    return keys;
+}
+
+template <std::size_t C, class State>
+ui::Node model_selector(const State& state, const CardKeys& keys) {
+    const auto& described = calculator<C>;
+    const auto& input = model_input(described);
+    const std::string what = spoken_name(input.name);
+    const std::string_view name = model_name(state.*input.selected);
+    const std::string shown = what + ' ' + std::string(name);
     ui::Row row;
     row.spacing = kSelectorGap;
     row.width = ui::Length::content();
     row.vertical = ui::Align::Center;
     row.children.reserve(3);
-    row.children.push_back(arrow("token.prev", "\u25C0", "Previous model", shown, make<TokenPrev>));
+    row.children.push_back(arrow(keys.back, "\u25C0", "Previous model", shown, bindings::kArrows<C>.back));
     static constexpr auto kNames = [] {
         std::array<std::string_view, kModels.size()> names;
         for (std::size_t i = 0; i < kModels.size(); ++i) names[i] = kModels[i].name;
         return names;
     }();
-    row.children.push_back({"token.model", ui::Text{.content = std::string(model_name(token.model)),
-                                                    .size = kModelNameSize,
-                                                    .description = what,
-                                                    .width_of_widest = kNames}});
-    row.children.push_back(arrow("token.next", "\u25B6", "Next model", shown, make<TokenNext>));
-    return {"token.selector", std::move(row)};
+    row.children.push_back({keys.model, ui::Text{.content = std::string(name),
+                                                 .size = kModelNameSize,
+                                                 .description = what,
+                                                 .width_of_widest = kNames}});
+    row.children.push_back(arrow(keys.forward, "\u25B6", "Next model", shown, bindings::kArrows<C>.forward));
+    return {keys.selector, std::move(row)};
 }
 
-ui::Node ohm_card(const OhmState& s) {
-    return card("card.ohm", "Ohm's Law & Watts Law",
-                "Enter any 2 of 4 values to solve for the remaining 2. Applies to circuit design, audio impedance "
-                "matching, MOSFET PSU design, and LED driver sizing.",
-                q_block("Power (W)", s.power, s.power_out, names::ohm::kPower, make<OhmPower>, "ohm.power"),
-                q_block("Current (A)", s.current, s.current_out, names::ohm::kCurrent, make<OhmCurrent>, "ohm.current"),
-                q_block("Resistance (\u03A9)", s.resistance, s.resistance_out, names::ohm::kResistance, make<OhmResistance>,
-                        "ohm.resistance"),
-                with_alert_below(
-                    q_block("Voltage (V)", s.voltage, s.voltage_out, names::ohm::kVoltage, make<OhmVoltage>, "ohm.voltage"),
-                    alert_text(ohm_signs_ok(parse_num(s.power, 0), parse_num(s.resistance, 0)) ? "" : kOhmSignRefusal,
-                               "ohm.refusal"),
-                    "ohm.last"));
+// The card of calculator C: its title, its description, then its blocks,
+// rows and selector in the description's order.
+template <std::size_t C, class State>
+ui::Node card(const State& state) {
+    const auto& described = calculator<C>;
+    const CardKeys& keys = keys_of<C>();
+    std::vector<ui::Node> widgets;
+    widgets.reserve(described.card.items.size());
+    for (std::size_t i = 0; i < described.card.items.size(); ++i) {
+        const auto& item = described.card.items[i];
+        using Kind = std::remove_cvref_t<decltype(item)>::Kind;
+        switch (item.kind) {
+        case Kind::Block: {
+            const auto& input = input_with_box(described, item.box);
+            const auto* result = item.shown ? result_shown_in(described, item.shown) : nullptr;
+            widgets.push_back(q_block(input.caption, state.*item.box, result ? state.*item.shown : std::string(),
+                                      result ? result->name : std::string_view(),
+                                      bindings::kEdits<C>[index_of(described, input)], keys.items[i],
+                                      input.fallback));
+            break;
+        }
+        case Kind::Row:
+            widgets.push_back(
+                io_row(item.caption, state.*item.shown, result_shown_in(described, item.shown)->name, keys.items[i]));
+            break;
+        case Kind::ModelSelector: widgets.push_back(model_selector<C>(state, keys)); break;
+        }
+    }
+    // Why the results are zeros, below the last block, while the inputs are refused.
+    if (described.accepts && !widgets.empty()) {
+        const bool refused = !described.accepts(inputs_of(described, state));
+        widgets.back() = with_alert_below(std::move(widgets.back()),
+                                          alert_text(refused ? described.refusal : std::string_view(), keys.refusal),
+                                          keys.last);
+    }
+    return card_frame(keys, described.card.title, described.card.description, std::move(widgets));
 }
 
-ui::Node elec_card(const ElecState& s) {
-    return card("card.elec", "Electricity Cost",
-                "Project monthly and yearly power costs for GPU servers, datacenter racks, and mining rigs.",
-                q_block("Power (W)", s.watts, s.daily_kwh, names::electricity::kDailyKwh, make<ElecPower>, "elec.watts"),
-                q_block("Hours / Day", s.hours, s.monthly_kwh, names::electricity::kMonthlyKwh, make<ElecHours>, "elec.hours"),
-                q_block("Days / Month", s.days, s.monthly_cost, names::electricity::kMonthlyCost, make<ElecDays>, "elec.days",
-                        kDefaultDaysPerMonth),
-                q_block("Rate ($/kWh)", s.rate, s.yearly_cost, names::electricity::kYearlyCost, make<ElecRate>, "elec.rate"));
-}
-
-ui::Node margin_card(const MarginState& s) {
-    return card("card.margin", "Margin & Markup",
-                "Ecommerce pricing: calculate profit, margin %, and markup % from cost and selling price.",
-                q_block("Cost Price ($)", s.cost, s.profit, names::margin::kProfit, make<MarginCost>, "margin.cost"),
-                q_block("Selling Price ($)", s.sell, s.margin, names::margin::kMargin, make<MarginSell>, "margin.sell"),
-                io_row("Markup", s.markup, names::margin::kMarkup, "margin.markup"));
-}
-
-ui::Node roi_card(const RoiState& s) {
-    return card("card.roi", "Return on Investment (ROI)",
-                "Measure profitability of ad spend, marketing campaigns, and capital expenditures.",
-                q_block("Investment ($)", s.investment, s.profit, names::roi::kProfit, make<RoiInvestment>, "roi.investment"),
-                q_block("Revenue ($)", s.revenue, s.roi, names::roi::kRoi, make<RoiRevenue>, "roi.revenue"));
-}
-
-ui::Node token_card(const TokenState& s) {
-    return card("card.token", "AI Token Cost Estimator",
-                "Compare per-million-token pricing across 6 major LLMs (GPT-4o, Claude 3.5 Sonnet, etc.).",
-                model_selector(s),
-                q_block("Input Tokens", s.input_tokens, s.input_cost, names::token_cost::kInputCost, make<TokenInputTok>, "token.input_tokens"),
-                q_block("Output Tokens", s.output_tokens, s.output_cost, names::token_cost::kOutputCost, make<TokenOutputTok>,
-                        "token.output_tokens"),
-                io_row("Total Cost", s.total_cost, names::token_cost::kTotalCost, "token.total_cost"));
-}
-
-ui::Node be_card(const BeState& s) {
-    return card("card.be", "Break-Even Analysis", "How many units must you sell to cover all fixed and variable costs?",
-                q_block("Fixed Costs ($)", s.fixed, s.units, names::break_even::kUnits, make<BeFixed>, "be.fixed"),
-                q_block("Price per Unit ($)", s.price, s.revenue, names::break_even::kRevenue, make<BePrice>, "be.price"),
-                // Nothing to show beside this box; it keeps its width all the same.
-                q_block("Variable Cost / Unit ($)", s.variable, "", "", make<BeVariable>, "be.variable"));
-}
-
-template <class... Cards>
-ui::Node card_column(std::string key, Cards&&... cards) {
+ui::Node card_column(std::string key, std::vector<ui::Node> cards) {
     ui::Column column;
-    column.children.reserve(sizeof...(cards));
-    (column.children.push_back(std::forward<Cards>(cards)), ...);
+    column.children = std::move(cards);
     column.spacing = kCardGap;
     column.width = ui::Length::fill();
     column.horizontal = ui::Align::Start;
@@ -162,15 +199,23 @@ ui::Node card_column(std::string key, Cards&&... cards) {
 }  // namespace
 
 ui::Node view(const App& app) {
+    // Each column holds its cards in the calculators' order.
+    std::vector<ui::Node> left, right;
+    left.reserve(kCalculatorCount);
+    right.reserve(kCalculatorCount);
+    for_each_calculator([&]<std::size_t C>() {
+        using State = typename std::remove_cvref_t<decltype(calculator<C>)>::State;
+        (calculator<C>.card.column == Column::Left ? left : right).push_back(card<C>(state_of<State>(app)));
+    });
+
     ui::Row main;
     main.spacing = kMainGap;
     main.padding = ui::Padding::all(kMainPadding);
     main.width = ui::Length::fill();
     main.vertical = ui::Align::Start;
     main.children.reserve(2);
-    main.children.push_back(card_column("column.left", ohm_card(app.ohm), elec_card(app.elec)));
-    main.children.push_back(card_column("column.right", margin_card(app.margin), roi_card(app.roi),
-                                        token_card(app.token), be_card(app.be)));
+    main.children.push_back(card_column("column.left", std::move(left)));
+    main.children.push_back(card_column("column.right", std::move(right)));
 
     ui::Scrollable scroll;
     scroll.height = ui::Length::fill();

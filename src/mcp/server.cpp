@@ -11,12 +11,13 @@
 #include "daemon/utf8.hpp"
 #include "mcp/jsonrpc.hpp"
 #include "mcp/session.hpp"
+#include "version.hpp"
 
 namespace tessivo::mcp {
 
 namespace {
 
-constexpr std::string_view kBanner = "Tessivo MCP server v2.1.0 \u2014 JSON-RPC 2.0 on stdin/stdout\n";
+constexpr std::string_view kBanner = "Tessivo MCP server v" TESSIVO_VERSION " \u2014 JSON-RPC 2.0 on stdin/stdout\n";
 
 // Unlike the daemon, a line that is not UTF-8 is one bad message, not the end.
 void answer_line(Session& session, std::span<char> line, std::string& out) {

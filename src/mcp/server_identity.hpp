@@ -2,11 +2,12 @@
 #include <string_view>
 
 #include "json/value.hpp"
+#include "version.hpp"
 
 namespace tessivo::mcp {
 
 inline constexpr std::string_view kServerName = "tessivo";
-inline constexpr std::string_view kServerVersion = "2.1.0";
+inline constexpr std::string_view kServerVersion = kVersion;
 
 // What a model is told about the server as a whole, in both eras.
 inline constexpr std::string_view kInstructions =

@@ -105,14 +105,14 @@ TEST(BusinessStates, StartTextsEqualEmptyRecalculation) {
 
 TEST(BusinessFormulas, EvaluateInTheWrittenOrder) {
     // Quotient first, then times 100: 1 ÷ 3 × 100, not 100 ÷ 3.
-    EXPECT_EQ((4.0 - 3.0) / 3.0 * 100, return_on_investment(3, 4).roi);
-    EXPECT_EQ((0.3 - 0.1) / 0.3 * 100, margin_markup(0.1, 0.3).margin);
-    EXPECT_EQ((0.3 - 0.1) / 0.1 * 100, margin_markup(0.1, 0.3).markup);
-    const BreakEven be = break_even(0.7, 0.3, 0.1);
+    EXPECT_EQ((4.0 - 3.0) / 3.0 * 100, return_on_investment({.investment = 3, .revenue = 4}).roi);
+    EXPECT_EQ((0.3 - 0.1) / 0.3 * 100, margin_markup({.cost = 0.1, .sell = 0.3}).margin);
+    EXPECT_EQ((0.3 - 0.1) / 0.1 * 100, margin_markup({.cost = 0.1, .sell = 0.3}).markup);
+    const BreakEven be = break_even({.fixed = 0.7, .price = 0.3, .variable = 0.1});
     EXPECT_EQ(0.7 / (0.3 - 0.1), be.units);
     EXPECT_EQ(0.3 * (0.7 / (0.3 - 0.1)), be.revenue);
-    EXPECT_EQ(0, break_even(1, 5, 5).units);
-    EXPECT_TRUE(std::isnan(break_even(1, std::numeric_limits<double>::quiet_NaN(), 0).units));
+    EXPECT_EQ(0, break_even({.fixed = 1, .price = 5, .variable = 5}).units);
+    EXPECT_TRUE(std::isnan(break_even({.fixed = 1, .price = std::numeric_limits<double>::quiet_NaN(), .variable = 0}).units));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(ElecState, Table) {
 }
 
 TEST(ElectricityCost, EvaluatesInTheWrittenOrder) {
-    const Electricity e = electricity_cost(0.1, 0.7, 3.3, 0.3);
+    const Electricity e = electricity_cost({.watts = 0.1, .hours = 0.7, .days = 3.3, .rate = 0.3});
     EXPECT_EQ(0.1 * 0.7 / 1000, e.daily_kwh);
     EXPECT_EQ(0.1 * 0.7 / 1000 * 3.3, e.monthly_kwh);
     EXPECT_EQ(0.1 * 0.7 / 1000 * 3.3 * 0.3, e.monthly_cost);
@@ -81,7 +81,8 @@ TEST(TokenState, Table) {
 }
 
 TEST(TokenCost, DividesTheCountsThenMultipliesByThePrice) {
-    const TokenCost cost = token_cost(12345, 6789, 3);
+    const TokenCost cost = token_cost({.model = 3, .input_tokens = 12345, .output_tokens = 6789});
+    EXPECT_EQ(cost.model, "Claude 3.5 Sonnet");
     EXPECT_EQ(12345.0 / 1000000 * 3, cost.input_cost);
     EXPECT_EQ(6789.0 / 1000000 * 15, cost.output_cost);
     EXPECT_EQ(12345.0 / 1000000 * 3 + 6789.0 / 1000000 * 15, cost.total_cost);

@@ -2,23 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "daemon/calculator_inputs.hpp"
 #include "daemon/catalogue.hpp"
 #include "json/event_reader.hpp"
 #include "json/reader.hpp"
 #include "daemon/request_sink.hpp"
 #include "json/writer.hpp"
 #include "daemon/tools.hpp"
+#include "calculator_goldens.hpp"
 
 namespace {
 
 using namespace tessivo::daemon;
 namespace json = tessivo::json;
+namespace golden = tessivo::golden;
 
 std::string reply_to(const std::string& request) { return handle_request(request); }
 
@@ -26,15 +30,28 @@ json::Object object_of(const std::string& text) {
     return std::get<json::Object>(std::get<json::Value>(json::parse(text)).data);
 }
 
-TEST(Catalogue, DescriptionsAndOrder) {
-    const std::size_t lengths[] = {170, 89, 106, 94, 111, 91};
-    const char* names[] = {"ohm", "margin", "roi", "token_cost", "electricity", "break_even"};
-    ASSERT_EQ(tool_catalogue.size(), 6u);
+// The tool table is the golden list: the same tools in the same order, each
+// with its catalogue text, its inputs and the members of its replies.
+TEST(Catalogue, IsTheGoldenList) {
+    ASSERT_EQ(tool_catalogue.size(), golden::kCalculators.size());
     for (std::size_t i = 0; i < tool_catalogue.size(); ++i) {
-        EXPECT_EQ(tool_catalogue[i].name, names[i]);
-        EXPECT_EQ(tool_catalogue[i].description.size(), lengths[i]) << names[i];
-        EXPECT_EQ(tool_catalogue[i].description.find("\xE2\x80\x94"), tool_catalogue[i].description.rfind("\xE2\x80\x94"));
-        EXPECT_EQ(find_tool(tool_catalogue[i].name), &tool_catalogue[i]);
+        const Tool& tool = tool_catalogue[i];
+        const golden::Calculator& expected = golden::kCalculators[i];
+        SCOPED_TRACE(expected.tool);
+        EXPECT_EQ(tool.name, expected.tool);
+        EXPECT_EQ(tool.description, expected.description);
+        EXPECT_EQ(tool.description.size(), expected.description_bytes);
+        // One em dash, and nothing else beyond ASCII.
+        EXPECT_EQ(std::count_if(tool.description.begin(), tool.description.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+                  3);
+        EXPECT_EQ(tool.description.find("\xE2\x80\x94"), tool.description.rfind("\xE2\x80\x94"));
+        std::vector<std::string_view> params, reply;
+        for (const ToolInput& input : tool.inputs) params.push_back(input.name);
+        for (const ToolOutput& output : tool.outputs) reply.push_back(output.name);
+        EXPECT_EQ(params, expected.params);
+        EXPECT_EQ(reply, expected.reply);
+        EXPECT_EQ(find_tool(tool.name), &tool);
     }
 }
 
@@ -88,9 +105,9 @@ TEST(NumField, OnlyJsonNumbersCount) {
     }
 }
 
-// What a tool's compute function reads of each input is what num_field
+// What a calculator computes from for each number input is what num_field
 // gives for it, whatever the order, repetition and kinds of the members.
-TEST(NumField, EveryToolReadsItsInputsAsNumFieldDoes) {
+TEST(NumField, EveryCalculatorReadsItsInputsAsNumFieldDoes) {
     const std::vector<std::string> requests = {
         R"({"tool":"electricity"})",
         R"({"days":0,"watts":350,"hours":24,"rate":0.12,"cost":1,"sell":2,"investment":3,"revenue":4})",
@@ -99,18 +116,19 @@ TEST(NumField, EveryToolReadsItsInputsAsNumFieldDoes) {
         R"({"current":2,"resistance":4,"input_tokens":5,"output_tokens":6,"model":"gpt-4"})",
     };
     for (const std::string& text : requests) {
+        // The request views into the tree, which outlives it.
+        const json::Object tree = object_of(text);
         Request request;
-        request.assign(object_of(text));
-        for (std::size_t tool = 0; tool < tool_catalogue.size(); ++tool) {
-            const Inputs inputs(request, tool);
-            for (std::size_t i = 0; i < tool_catalogue[tool].inputs.size(); ++i) {
-                const ToolInput& input = tool_catalogue[tool].inputs[i];
-                if (input.kind != ToolInput::Kind::Number) continue;
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(inputs.number(i)),
-                          std::bit_cast<std::uint64_t>(num_field(request, input.name, input.number_default)))
+        request.assign(tree);
+        tessivo::for_each_calculator([&]<std::size_t C>() {
+            const auto inputs = calculator_inputs<C>(request);
+            for (const auto& input : tessivo::calculator<C>.inputs) {
+                if (!input.number) continue;
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(inputs.*input.number),
+                          std::bit_cast<std::uint64_t>(num_field(request, input.name, input.fallback)))
                     << text << " " << input.name;
             }
-        }
+        });
     }
 }
 

@@ -8,14 +8,10 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <type_traits>
 
-#include "calc/break_even.hpp"
-#include "calc/electricity.hpp"
-#include "calc/margin.hpp"
+#include "calc/calculators.hpp"
 #include "calc/models.hpp"
-#include "calc/ohm.hpp"
-#include "calc/roi.hpp"
-#include "calc/token_cost.hpp"
 #include "json/reader.hpp"
 
 namespace {
@@ -65,12 +61,11 @@ private:
 
 // The daemon's reply to a request line for `tool` with these members, each
 // number written as the shortest text that reads back the same, as typed into
-// the window. Extra members go in as they are.
-json::Object reply(std::string_view tool, std::initializer_list<std::pair<const char*, double>> members,
-                   const std::string& extra = "") {
+// the window.
+json::Object reply(std::string_view tool, std::initializer_list<std::pair<const char*, double>> members) {
     std::string line = "{\"tool\":\"" + std::string(tool) + "\"";
     for (const auto& [name, value] : members) line += ",\"" + std::string(name) + "\":" + text_of(value);
-    line += extra + "}";
+    line += "}";
     json::ParseResult parsed = json::parse(handle_request(line));
     if (const json::Object* object = std::get<json::Value>(parsed).as_object()) return *object;
     return {};
@@ -78,72 +73,57 @@ json::Object reply(std::string_view tool, std::initializer_list<std::pair<const 
 
 constexpr int kRounds = 3000;
 
-TEST(ToolsMatchStates, OhmMarginRoiBreakEven) {
+// Every calculator: the same numbers typed into its boxes and sent as its
+// members give the same result texts, and the same model by its row and by
+// its name; where the daemon refuses the inputs, the window shows the results
+// of zeros.
+TEST(ToolsMatchStates, EveryResultOfEveryCalculator) {
     Sample sample(20261221);
-    for (int round = 0; round < kRounds; ++round) {
-        const double a = sample.next(), b = sample.next(), c = sample.next(), d = sample.next();
+    tessivo::for_each_calculator([&]<std::size_t C>() {
+        const auto& described = tessivo::calculator<C>;
+        using Calculator = std::remove_cvref_t<decltype(described)>;
+        SCOPED_TRACE(described.name);
+        for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+            typename Calculator::State state;
+            typename Calculator::Inputs inputs{};
+            std::string line = "{\"tool\":\"" + std::string(described.name) + "\"";
+            for (const auto& input : described.inputs) {
+                line += ",\"" + std::string(input.name) + "\":";
+                if (input.number) {
+                    const double value = sample.next();
+                    state.*input.box = text_of(value);
+                    inputs.*input.number = value;
+                    line += text_of(value);
+                } else {
+                    const auto row = static_cast<std::uint8_t>(round % tessivo::kModels.size());
+                    state.*input.selected = row;
+                    inputs.*input.model = row;
+                    line += "\"" + std::string(tessivo::model_name(row)) + "\"";
+                }
+            }
+            state.recalculate();
+            json::ParseResult parsed = json::parse(handle_request(line + "}"));
+            const json::Object* answer = std::get<json::Value>(parsed).as_object();
+            ASSERT_NE(answer, nullptr) << line;
 
-        tessivo::OhmState ohm{text_of(a), text_of(b), text_of(c), text_of(d)};
-        ohm.recalculate();
-        const json::Object ohm_reply =
-            reply("ohm", {{"power", a}, {"current", b}, {"resistance", c}, {"voltage", d}});
-        if (a < 0 || c < 0) {
-            EXPECT_EQ(field(ohm_reply, "error"), "power and resistance must be non-negative");
-        } else {
-            EXPECT_EQ(field(ohm_reply, "power"), ohm.power_out);
-            EXPECT_EQ(field(ohm_reply, "current"), ohm.current_out);
-            EXPECT_EQ(field(ohm_reply, "resistance"), ohm.resistance_out);
-            EXPECT_EQ(field(ohm_reply, "voltage"), ohm.voltage_out);
+            const bool refused = described.accepts && !described.accepts(inputs);
+            EXPECT_EQ(field(*answer, "error"), refused ? described.refusal : "<missing error>") << line;
+            for (const auto& result : described.results) {
+                if (!result.shown) continue;
+                if (refused) {
+                    EXPECT_EQ(state.*result.shown, formatted(result, typename Calculator::Values{})) << line;
+                } else {
+                    EXPECT_EQ(field(*answer, result.name), state.*result.shown) << line;
+                }
+            }
+            // The model the window shows by its row is the one the reply names.
+            for (const auto& input : described.inputs) {
+                if (input.model && !refused) {
+                    EXPECT_EQ(field(*answer, input.name), tessivo::model_name(state.*input.selected)) << line;
+                }
+            }
         }
-
-        tessivo::MarginState margin{text_of(a), text_of(b)};
-        margin.recalculate();
-        const json::Object margin_reply = reply("margin", {{"cost", a}, {"sell", b}});
-        EXPECT_EQ(field(margin_reply, "profit"), margin.profit);
-        EXPECT_EQ(field(margin_reply, "margin"), margin.margin);
-        EXPECT_EQ(field(margin_reply, "markup"), margin.markup);
-
-        tessivo::RoiState roi{text_of(c), text_of(d)};
-        roi.recalculate();
-        const json::Object roi_reply = reply("roi", {{"investment", c}, {"revenue", d}});
-        EXPECT_EQ(field(roi_reply, "profit"), roi.profit);
-        EXPECT_EQ(field(roi_reply, "roi"), roi.roi);
-
-        tessivo::BeState be{text_of(a), text_of(b), text_of(c)};
-        be.recalculate();
-        const json::Object be_reply = reply("break_even", {{"fixed", a}, {"price", b}, {"variable", c}});
-        EXPECT_EQ(field(be_reply, "units"), be.units);
-        EXPECT_EQ(field(be_reply, "revenue"), be.revenue);
-        if (HasFailure()) break;
-    }
-}
-
-TEST(ToolsMatchStates, ElectricityAndTokenCost) {
-    Sample sample(1221);
-    for (int round = 0; round < kRounds; ++round) {
-        const double w = sample.next(), h = sample.next(), d = sample.next(), r = sample.next();
-
-        tessivo::ElecState elec{text_of(w), text_of(h), text_of(d), text_of(r)};
-        elec.recalculate();
-        const json::Object elec_reply =
-            reply("electricity", {{"watts", w}, {"hours", h}, {"days", d}, {"rate", r}});
-        EXPECT_EQ(field(elec_reply, "daily_kwh"), elec.daily_kwh);
-        EXPECT_EQ(field(elec_reply, "monthly_kwh"), elec.monthly_kwh);
-        EXPECT_EQ(field(elec_reply, "monthly_cost"), elec.monthly_cost);
-        EXPECT_EQ(field(elec_reply, "yearly_cost"), elec.yearly_cost);
-
-        const auto row = static_cast<std::uint8_t>(round % tessivo::kModels.size());
-        tessivo::TokenState token{text_of(w), text_of(h)};
-        token.model = row;
-        token.recalculate();
-        const json::Object token_reply = reply("token_cost", {{"input_tokens", w}, {"output_tokens", h}},
-                                               ",\"model\":\"" + std::string(tessivo::model_name(row)) + "\"");
-        EXPECT_EQ(field(token_reply, "model"), tessivo::model_name(row));
-        EXPECT_EQ(field(token_reply, "input_cost"), token.input_cost);
-        EXPECT_EQ(field(token_reply, "output_cost"), token.output_cost);
-        EXPECT_EQ(field(token_reply, "total_cost"), token.total_cost);
-        if (HasFailure()) break;
-    }
+    });
 }
 
 // An absent days member and an empty days box both mean 30.

@@ -2,24 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
+
+#include "calc/calculators.hpp"
+#include "calculator_goldens.hpp"
 
 namespace tessivo::gui {
 namespace {
 
-enum class Card { Ohm, Margin, Roi, Token, Elec, Be };
-
-// Which of the six states differ between two apps.
-std::vector<Card> changed_cards(const App& a, const App& b) {
-    std::vector<Card> out;
-    if (!(a.ohm == b.ohm)) out.push_back(Card::Ohm);
-    if (!(a.margin == b.margin)) out.push_back(Card::Margin);
-    if (!(a.roi == b.roi)) out.push_back(Card::Roi);
-    if (!(a.token == b.token)) out.push_back(Card::Token);
-    if (!(a.elec == b.elec)) out.push_back(Card::Elec);
-    if (!(a.be == b.be)) out.push_back(Card::Be);
+// Which of the states differ between two apps, by their place in App.
+std::vector<std::size_t> changed_cards(const App& a, const App& b) {
+    std::vector<std::size_t> out;
+    for_each_calculator([&]<std::size_t C>() {
+        if (!(std::get<C>(a.states()) == std::get<C>(b.states()))) out.push_back(C);
+    });
     return out;
 }
 
@@ -56,53 +55,65 @@ TEST(NewApp, StartsWithEmptyInputsAndTheFixedResultTexts) {
 TEST(NewApp, OpensConsistentWithWhatEmptyBoxesCompute) {
     const App fresh = new_app();
     App recomputed = fresh;
-    recomputed.ohm.recalculate();
-    recomputed.margin.recalculate();
-    recomputed.roi.recalculate();
-    recomputed.token.recalculate();
-    recomputed.elec.recalculate();
-    recomputed.be.recalculate();
-    EXPECT_EQ(changed_cards(fresh, recomputed), std::vector<Card>{});
+    std::apply([](auto&... states) { (states.recalculate(), ...); }, recomputed.states());
+    EXPECT_EQ(changed_cards(fresh, recomputed), std::vector<std::size_t>{});
 }
 
+// Every text message, the field it fills and the card that owns that field:
+// the golden list pairs each message with its block, whose input the
+// description names.
 struct Route {
     Message (*make_message)(std::string);
     std::string& (*field)(App&);
-    Card card;
+    std::size_t card;
 };
 
-// Every text message, the field it fills and the card that owns that field.
-const std::array<Route, 17> kRoutes{{
-    {make<OhmPower>, [](App& a) -> std::string& { return a.ohm.power; }, Card::Ohm},
-    {make<OhmCurrent>, [](App& a) -> std::string& { return a.ohm.current; }, Card::Ohm},
-    {make<OhmResistance>, [](App& a) -> std::string& { return a.ohm.resistance; }, Card::Ohm},
-    {make<OhmVoltage>, [](App& a) -> std::string& { return a.ohm.voltage; }, Card::Ohm},
-    {make<MarginCost>, [](App& a) -> std::string& { return a.margin.cost; }, Card::Margin},
-    {make<MarginSell>, [](App& a) -> std::string& { return a.margin.sell; }, Card::Margin},
-    {make<RoiInvestment>, [](App& a) -> std::string& { return a.roi.investment; }, Card::Roi},
-    {make<RoiRevenue>, [](App& a) -> std::string& { return a.roi.revenue; }, Card::Roi},
-    {make<TokenInputTok>, [](App& a) -> std::string& { return a.token.input_tokens; }, Card::Token},
-    {make<TokenOutputTok>, [](App& a) -> std::string& { return a.token.output_tokens; }, Card::Token},
-    {make<ElecPower>, [](App& a) -> std::string& { return a.elec.watts; }, Card::Elec},
-    {make<ElecHours>, [](App& a) -> std::string& { return a.elec.hours; }, Card::Elec},
-    {make<ElecDays>, [](App& a) -> std::string& { return a.elec.days; }, Card::Elec},
-    {make<ElecRate>, [](App& a) -> std::string& { return a.elec.rate; }, Card::Elec},
-    {make<BeFixed>, [](App& a) -> std::string& { return a.be.fixed; }, Card::Be},
-    {make<BePrice>, [](App& a) -> std::string& { return a.be.price; }, Card::Be},
-    {make<BeVariable>, [](App& a) -> std::string& { return a.be.variable; }, Card::Be},
-}};
+template <std::size_t K>
+Message make_alternative(std::string text) {
+    return std::variant_alternative_t<K, Message>{std::move(text)};
+}
 
-// Each state recomputed as its own recalculate would, so the expected app
-// shows whether update ran it after storing the text.
-void recalculate(App& app, Card card) {
-    switch (card) {
-    case Card::Ohm: app.ohm.recalculate(); break;
-    case Card::Margin: app.margin.recalculate(); break;
-    case Card::Roi: app.roi.recalculate(); break;
-    case Card::Token: app.token.recalculate(); break;
-    case Card::Elec: app.elec.recalculate(); break;
-    case Card::Be: app.be.recalculate(); break;
-    }
+// The text alternative named `name`, as a function from a text to a Message.
+Message (*edit_named(std::string_view name))(std::string) {
+    Message (*found)(std::string) = nullptr;
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        (([&] {
+             using Variant = std::variant_alternative_t<K, Message>;
+             if constexpr (requires { Variant::kBox; }) {
+                 if (Variant::kName == name) found = make_alternative<K>;
+             }
+         }()),
+         ...);
+    }(std::make_index_sequence<std::variant_size_v<Message>>{});
+    return found;
+}
+
+template <std::size_t C, std::size_t I>
+std::string& box_of(App& app) {
+    constexpr const auto& input = calculator<C>.inputs[I];
+    return state_of<typename std::remove_cvref_t<decltype(calculator<C>)>::State>(app).*input.box;
+}
+
+std::vector<Route> routes() {
+    std::vector<Route> out;
+    for_each_calculator([&]<std::size_t C>() {
+        const golden::Calculator& card = golden::kCalculators.at(C);
+        std::size_t message = 0;
+        for (const golden::Widget& widget : card.widgets) {
+            if (widget.kind == golden::Widget::Selector) message += 2;
+            if (widget.kind != golden::Widget::Block) continue;
+            const std::string_view input = widget.key.substr(widget.key.find('.') + 1);
+            std::string& (*field)(App&) = nullptr;
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                ((calculator<C>.inputs[I].name == input ? void(field = box_of<C, I>) : void()), ...);
+            }(std::make_index_sequence<calculator<C>.inputs.size()>{});
+            const auto make_message = edit_named(card.messages.at(message++));
+            EXPECT_NE(field, nullptr) << widget.key;
+            EXPECT_NE(make_message, nullptr) << widget.key;
+            if (field && make_message) out.push_back({make_message, field, C});
+        }
+    });
+    return out;
 }
 
 // Some state in every card, so "untouched" is not merely "still initial".
@@ -127,10 +138,12 @@ App busy_app() {
 }
 
 TEST(Update, StoresEveryTextAsTypedAndRecomputesOnlyItsOwnCard) {
+    const std::vector<Route> all = routes();
+    ASSERT_EQ(all.size() + 2, std::variant_size_v<Message>);  // and the two arrows
     // Not a number, surrounding spaces, a number, the empty text (clears).
     for (const std::string text : {"abc", " 12 ", "3.5", ""}) {
-        for (std::size_t i = 0; i < kRoutes.size(); ++i) {
-            const Route& route = kRoutes[i];
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Route& route = all[i];
             SCOPED_TRACE("route " + std::to_string(i) + " with \"" + text + "\"");
             const App before = busy_app();
 
@@ -139,12 +152,13 @@ TEST(Update, StoresEveryTextAsTypedAndRecomputesOnlyItsOwnCard) {
 
             App expected = before;
             route.field(expected) = text;
-            recalculate(expected, route.card);
+            for_each_calculator([&]<std::size_t C>() {
+                if (C == route.card) std::get<C>(expected.states()).recalculate();
+            });
 
             EXPECT_EQ(route.field(after), text);
             EXPECT_TRUE(after == expected);
-            auto changed = changed_cards(before, after);
-            for (Card card : changed) EXPECT_EQ(card, route.card);
+            for (std::size_t card : changed_cards(before, after)) EXPECT_EQ(card, route.card);
         }
     }
 }
@@ -242,7 +256,7 @@ TEST(Update, AModelChangeRecomputesTheCostsAndTouchesNothingElse) {
     EXPECT_EQ(app.token.total_cost, "$2.25");
     EXPECT_EQ(app.token.input_tokens, "250000");
     EXPECT_EQ(app.token.output_tokens, "100000");
-    EXPECT_EQ(changed_cards(before, app), std::vector<Card>{Card::Token});
+    EXPECT_EQ(changed_cards(before, app), std::vector<std::size_t>{3});  // the token card alone
 
     update(app, TokenPrev{});
     update(app, TokenPrev{});

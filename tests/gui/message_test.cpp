@@ -6,35 +6,34 @@
 #include <utility>
 #include <vector>
 
+#include "calculator_goldens.hpp"
+
 namespace tessivo::gui {
 namespace {
 
+// Each alternative of Message, a text one with the payload "1".
+template <std::size_t K>
+Message alternative() {
+    using Variant = std::variant_alternative_t<K, Message>;
+    if constexpr (requires { Variant::kBox; }) {
+        return Variant{"1"};
+    } else {
+        return Variant{};
+    }
+}
+
 TEST(MessageText, NamesEveryVariantInDeclarationOrder) {
-    const std::vector<std::pair<Message, std::string>> cases{
-        {OhmPower{"1"}, "OhmPower(\"1\")"},
-        {OhmCurrent{"1"}, "OhmCurrent(\"1\")"},
-        {OhmResistance{"1"}, "OhmResistance(\"1\")"},
-        {OhmVoltage{"1"}, "OhmVoltage(\"1\")"},
-        {MarginCost{"1"}, "MarginCost(\"1\")"},
-        {MarginSell{"1"}, "MarginSell(\"1\")"},
-        {RoiInvestment{"1"}, "RoiInvestment(\"1\")"},
-        {RoiRevenue{"1"}, "RoiRevenue(\"1\")"},
-        {TokenPrev{}, "TokenPrev"},
-        {TokenNext{}, "TokenNext"},
-        {TokenInputTok{"1"}, "TokenInputTok(\"1\")"},
-        {TokenOutputTok{"1"}, "TokenOutputTok(\"1\")"},
-        {ElecPower{"1"}, "ElecPower(\"1\")"},
-        {ElecHours{"1"}, "ElecHours(\"1\")"},
-        {ElecDays{"1"}, "ElecDays(\"1\")"},
-        {ElecRate{"1"}, "ElecRate(\"1\")"},
-        {BeFixed{"1"}, "BeFixed(\"1\")"},
-        {BePrice{"1"}, "BePrice(\"1\")"},
-        {BeVariable{"1"}, "BeVariable(\"1\")"},
-    };
-    ASSERT_EQ(cases.size(), std::variant_size_v<Message>);
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(cases[i].first.index(), i) << cases[i].second;
-        EXPECT_EQ(to_text(cases[i].first), cases[i].second);
+    std::vector<std::string_view> names;
+    for (const auto& calculator : golden::kCalculators) {
+        names.insert(names.end(), calculator.messages.begin(), calculator.messages.end());
+    }
+    const std::vector<Message> messages = []<std::size_t... K>(std::index_sequence<K...>) {
+        return std::vector<Message>{alternative<K>()...};
+    }(std::make_index_sequence<std::variant_size_v<Message>>{});
+    ASSERT_EQ(messages.size(), names.size());
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const bool text = std::visit([](const auto& m) { return requires { m.text; }; }, messages[i]);
+        EXPECT_EQ(to_text(messages[i]), std::string(names[i]) + (text ? "(\"1\")" : ""));
     }
 }
 

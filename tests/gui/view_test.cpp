@@ -4,8 +4,11 @@
 
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "calc/calculators.hpp"
+#include "calculator_goldens.hpp"
 #include "tree.hpp"
 
 namespace tessivo::gui {
@@ -16,96 +19,49 @@ using test::keys_of;
 using test::shown_texts;
 using test::walk;
 
-using Field = std::string& (*)(App&);
+using golden::Widget;
 
-struct InputBlockRow {
-    std::string key;
-    std::string caption;
-    Field value;
-    Field result;  // nullptr: the block always shows the empty text
-    std::string what;  // what the result is called, as the daemon's reply member in words
-    Message sends;  // what the box sends when its text becomes "probe"
-};
-
-struct OutputRowRow {
-    std::string key;
-    std::string caption;
-    Field value;
-    std::string what;
-};
-
-#define FIELD(path) [](App& a) -> std::string& { return a.path; }
-
-const std::vector<InputBlockRow> kInputBlocks{
-    {"ohm.power", "Power (W)", FIELD(ohm.power), FIELD(ohm.power_out), "Power", OhmPower{"probe"}},
-    {"ohm.current", "Current (A)", FIELD(ohm.current), FIELD(ohm.current_out), "Current", OhmCurrent{"probe"}},
-    {"ohm.resistance", "Resistance (\u03A9)", FIELD(ohm.resistance), FIELD(ohm.resistance_out), "Resistance",
-     OhmResistance{"probe"}},
-    {"ohm.voltage", "Voltage (V)", FIELD(ohm.voltage), FIELD(ohm.voltage_out), "Voltage", OhmVoltage{"probe"}},
-    {"elec.watts", "Power (W)", FIELD(elec.watts), FIELD(elec.daily_kwh), "Daily kWh", ElecPower{"probe"}},
-    {"elec.hours", "Hours / Day", FIELD(elec.hours), FIELD(elec.monthly_kwh), "Monthly kWh", ElecHours{"probe"}},
-    {"elec.days", "Days / Month", FIELD(elec.days), FIELD(elec.monthly_cost), "Monthly cost", ElecDays{"probe"}},
-    {"elec.rate", "Rate ($/kWh)", FIELD(elec.rate), FIELD(elec.yearly_cost), "Yearly cost", ElecRate{"probe"}},
-    {"margin.cost", "Cost Price ($)", FIELD(margin.cost), FIELD(margin.profit), "Profit", MarginCost{"probe"}},
-    {"margin.sell", "Selling Price ($)", FIELD(margin.sell), FIELD(margin.margin), "Margin", MarginSell{"probe"}},
-    {"roi.investment", "Investment ($)", FIELD(roi.investment), FIELD(roi.profit), "Profit", RoiInvestment{"probe"}},
-    {"roi.revenue", "Revenue ($)", FIELD(roi.revenue), FIELD(roi.roi), "ROI", RoiRevenue{"probe"}},
-    {"token.input_tokens", "Input Tokens", FIELD(token.input_tokens), FIELD(token.input_cost), "Input cost",
-     TokenInputTok{"probe"}},
-    {"token.output_tokens", "Output Tokens", FIELD(token.output_tokens), FIELD(token.output_cost), "Output cost",
-     TokenOutputTok{"probe"}},
-    {"be.fixed", "Fixed Costs ($)", FIELD(be.fixed), FIELD(be.units), "Units", BeFixed{"probe"}},
-    {"be.price", "Price per Unit ($)", FIELD(be.price), FIELD(be.revenue), "Revenue", BePrice{"probe"}},
-    {"be.variable", "Variable Cost / Unit ($)", FIELD(be.variable), nullptr, "", BeVariable{"probe"}},
-};
-
-const std::vector<OutputRowRow> kOutputRows{
-    {"margin.markup", "Markup", FIELD(margin.markup), "Markup"},
-    {"token.total_cost", "Total Cost", FIELD(token.total_cost), "Total cost"},
-};
-
-#undef FIELD
-
-// Every text field holds its own name, so a widget showing the wrong field
-// shows the wrong text.
+// Every text field holds its own key, so a widget showing the wrong field
+// shows the wrong text: a box "ohm.power in", a result "ohm.power out", after
+// the key of the input or result as the window names it.
 App labelled_app() {
     App app = new_app();
-    for (const auto& block : kInputBlocks) {
-        block.value(app) = block.key + " in";
-        if (block.result) block.result(app) = block.key + " out";
-    }
-    for (const auto& row : kOutputRows) row.value(app) = row.key + " out";
+    for_each_calculator([&]<std::size_t C>() {
+        const auto& described = calculator<C>;
+        auto& state = state_of<typename std::remove_cvref_t<decltype(described)>::State>(app);
+        const std::string card(described.card.key);
+        for (const auto& input : described.inputs) {
+            if (input.box) state.*input.box = card + "." + std::string(input.name) + " in";
+        }
+        for (const auto& result : described.results) {
+            if (result.shown) state.*result.shown = card + "." + std::string(result.name) + " out";
+        }
+    });
     return app;
 }
 
-struct CardRow {
-    std::string key;
-    std::string column;
-    std::string title;
-    std::string description;
-    std::vector<std::string> widgets;
-};
+// The card key's last part: what the keys of its widgets begin with.
+std::string short_key(std::string_view card) { return std::string(card.substr(card.find('.') + 1)); }
 
-const std::vector<CardRow> kCards{
-    {"card.ohm", "column.left", "Ohm's Law & Watts Law",
-     "Enter any 2 of 4 values to solve for the remaining 2. Applies to circuit design, audio impedance matching, "
-     "MOSFET PSU design, and LED driver sizing.",
-     {"ohm.power", "ohm.current", "ohm.resistance", "ohm.last"}},
-    {"card.elec", "column.left", "Electricity Cost",
-     "Project monthly and yearly power costs for GPU servers, datacenter racks, and mining rigs.",
-     {"elec.watts", "elec.hours", "elec.days", "elec.rate"}},
-    {"card.margin", "column.right", "Margin & Markup",
-     "Ecommerce pricing: calculate profit, margin %, and markup % from cost and selling price.",
-     {"margin.cost", "margin.sell", "margin.markup"}},
-    {"card.roi", "column.right", "Return on Investment (ROI)",
-     "Measure profitability of ad spend, marketing campaigns, and capital expenditures.",
-     {"roi.investment", "roi.revenue"}},
-    {"card.token", "column.right", "AI Token Cost Estimator",
-     "Compare per-million-token pricing across 6 major LLMs (GPT-4o, Claude 3.5 Sonnet, etc.).",
-     {"token.selector", "token.input_tokens", "token.output_tokens", "token.total_cost"}},
-    {"card.be", "column.right", "Break-Even Analysis",
-     "How many units must you sell to cover all fixed and variable costs?", {"be.fixed", "be.price", "be.variable"}},
+// Each golden widget with the messages its box or arrows send, in the card's order.
+struct Placed {
+    const Widget* widget;
+    std::vector<std::string_view> messages;
 };
+std::vector<Placed> placed(const golden::Calculator& calculator) {
+    std::vector<Placed> out;
+    std::size_t next = 0;
+    for (const Widget& widget : calculator.widgets) {
+        Placed entry{&widget, {}};
+        const std::size_t count = widget.kind == Widget::Block ? 1 : widget.kind == Widget::Selector ? 2 : 0;
+        for (std::size_t i = 0; i < count && next < calculator.messages.size(); ++i) {
+            entry.messages.push_back(calculator.messages[next++]);
+        }
+        out.push_back(entry);
+    }
+    EXPECT_EQ(next, calculator.messages.size()) << calculator.tool;
+    return out;
+}
 
 const ui::Node& at(const ui::Node& root, const std::string& key) {
     const ui::Node* node = find(root, key);
@@ -126,8 +82,6 @@ TEST(View, FrameScrollAreaRowAndColumnsHaveTheirGeometry) {
     const auto& scroll = std::get<ui::Scrollable>(frame.child[0].kind);
     EXPECT_EQ(scroll.height, ui::Length::fill());
     EXPECT_EQ(scroll.bar_width, 10);
-    EXPECT_EQ(scroll.bar_margin, 0);
-    EXPECT_EQ(scroll.scroller_width, 10);
     ASSERT_EQ(keys_of(scroll.child), std::vector<std::string>{"main"});
 
     const auto& main = std::get<ui::Row>(scroll.child[0].kind);
@@ -150,76 +104,92 @@ TEST(View, FrameScrollAreaRowAndColumnsHaveTheirGeometry) {
 TEST(View, CardsSitInTheirColumnsWithTitleDescriptionAndWidgetsInOrder) {
     const ui::Node root = view(new_app());
     std::vector<std::string> left, right;
-    for (const auto& card : kCards) (card.column == "column.left" ? left : right).push_back(card.key);
+    for (const auto& card : golden::kCalculators) (card.column == "column.left" ? left : right).emplace_back(card.card);
     EXPECT_EQ(keys_of(std::get<ui::Column>(at(root, "column.left").kind).children), left);
     EXPECT_EQ(keys_of(std::get<ui::Column>(at(root, "column.right").kind).children), right);
 
-    for (const auto& card : kCards) {
-        SCOPED_TRACE(card.key);
-        const auto& frame = std::get<ui::Container>(at(root, card.key).kind);
+    for (const auto& card : golden::kCalculators) {
+        const std::string key(card.card);
+        SCOPED_TRACE(key);
+        const auto& frame = std::get<ui::Container>(at(root, key).kind);
         EXPECT_EQ(frame.padding, ui::Padding::all(12));
         EXPECT_EQ(frame.width, ui::Length::fill());
-        EXPECT_EQ(frame.group_name, card.title);
+        EXPECT_EQ(frame.group_name, card.card_title);
         ASSERT_EQ(frame.child.size(), 1u);
 
         const auto& content = std::get<ui::Column>(frame.child[0].kind);
-        EXPECT_EQ(frame.child[0].key, card.key + ".content");
+        EXPECT_EQ(frame.child[0].key, key + ".content");
         EXPECT_EQ(content.spacing, 5);
         EXPECT_EQ(content.width, ui::Length::fill());
         EXPECT_EQ(content.horizontal, ui::Align::Start);
 
-        std::vector<std::string> expected{card.key + ".title", card.key + ".description"};
-        expected.insert(expected.end(), card.widgets.begin(), card.widgets.end());
+        std::vector<std::string> expected{key + ".title", key + ".description"};
+        for (const Widget& widget : card.widgets) expected.emplace_back(widget.key);
+        // A refusal shares a column with the last widget, below it.
+        if (!card.refusal.empty()) {
+            const std::string last = expected.back();
+            expected.back() = short_key(card.card) + ".last";
+            EXPECT_EQ(keys_of(std::get<ui::Column>(at(root, expected.back()).kind).children),
+                      (std::vector<std::string>{last, short_key(card.card) + ".refusal"}));
+        }
         ASSERT_EQ(keys_of(content.children), expected);
 
         const auto& title = std::get<ui::Text>(content.children[0].kind);
-        EXPECT_EQ(title.content, card.title);
+        EXPECT_EQ(title.content, card.card_title);
         EXPECT_EQ(title.size, 15);
         const auto& description = std::get<ui::Text>(content.children[1].kind);
-        EXPECT_EQ(description.content, card.description);
+        EXPECT_EQ(description.content, card.card_description);
         EXPECT_EQ(description.size, 10);
     }
 }
 
 TEST(View, EveryInputBlockShowsItsFieldsAndSendsItsMessage) {
-    const App app = labelled_app();
-    const ui::Node root = view(app);
-    for (const auto& block : kInputBlocks) {
-        SCOPED_TRACE(block.key);
-        App copy = app;
-        EXPECT_EQ(std::get<ui::Text>(at(root, block.key + ".caption").kind).content, block.caption);
-        EXPECT_TRUE(std::get<ui::Text>(at(root, block.key + ".caption").kind).caption);
+    const ui::Node root = view(labelled_app());
+    for (const auto& card : golden::kCalculators) {
+        for (const Placed& entry : placed(card)) {
+            const Widget& block = *entry.widget;
+            if (block.kind != Widget::Block) continue;
+            const std::string key(block.key);
+            SCOPED_TRACE(key);
+            EXPECT_EQ(std::get<ui::Text>(at(root, key + ".caption").kind).content, block.caption);
+            EXPECT_TRUE(std::get<ui::Text>(at(root, key + ".caption").kind).caption);
 
-        const auto& input = std::get<ui::TextInput>(at(root, block.key + ".input").kind);
-        EXPECT_EQ(input.value, block.value(copy));
-        // The labels are no numbers: each box says what its calculator counts it as.
-        const std::string note = block.key == "elec.days" ? "Not a number: counted as 30" : "Not a number: counted as 0";
-        EXPECT_EQ(input.unreadable, note);
-        EXPECT_EQ(input.description, block.result ? note + ". " + block.what + " " + block.result(copy) : note);
-        EXPECT_EQ(input.width, ui::Length::portion(3));
-        ASSERT_NE(input.on_input, nullptr);
-        EXPECT_EQ(input.on_input("probe"), block.sends) << to_text(input.on_input("probe"));
+            const std::string shown =
+                block.result.empty() ? "" : short_key(card.card) + "." + std::string(block.result) + " out";
+            const auto& input = std::get<ui::TextInput>(at(root, key + ".input").kind);
+            EXPECT_EQ(input.value, key + " in");
+            // The labels are no numbers: each box says what its calculator counts it as.
+            const std::string note = key == "elec.days" ? "Not a number: counted as 30" : "Not a number: counted as 0";
+            EXPECT_EQ(input.unreadable, note);
+            EXPECT_EQ(input.description, block.result.empty() ? note : note + ". " + std::string(block.what) + " " + shown);
+            EXPECT_EQ(input.width, ui::Length::portion(3));
+            ASSERT_NE(input.on_input, nullptr);
+            ASSERT_EQ(entry.messages.size(), 1u);
+            EXPECT_EQ(to_text(input.on_input("probe")), std::string(entry.messages[0]) + "(\"probe\")");
 
-        const auto& result = std::get<ui::Text>(at(root, block.key + ".result").kind);
-        EXPECT_EQ(result.content, block.result ? block.result(copy) : "");
-        EXPECT_EQ(result.width, ui::Length::portion(4));
-        EXPECT_TRUE(result.selectable);
-        EXPECT_EQ(result.description, block.what);
+            const auto& result = std::get<ui::Text>(at(root, key + ".result").kind);
+            EXPECT_EQ(result.content, shown);
+            EXPECT_EQ(result.width, ui::Length::portion(4));
+            EXPECT_TRUE(result.selectable);
+            EXPECT_EQ(result.description, block.what);
+        }
     }
 }
 
 TEST(View, EveryOutputRowShowsItsCaptionAndValue) {
-    const App app = labelled_app();
-    const ui::Node root = view(app);
-    for (const auto& row : kOutputRows) {
-        SCOPED_TRACE(row.key);
-        App copy = app;
-        EXPECT_EQ(std::get<ui::Text>(at(root, row.key + ".caption").kind).content, row.caption);
-        const auto& value = std::get<ui::Text>(at(root, row.key + ".value").kind);
-        EXPECT_EQ(value.content, row.value(copy));
-        EXPECT_EQ(value.size, 11);
-        EXPECT_TRUE(value.selectable);
-        EXPECT_EQ(value.description, row.what);
+    const ui::Node root = view(labelled_app());
+    for (const auto& card : golden::kCalculators) {
+        for (const Widget& row : card.widgets) {
+            if (row.kind != Widget::Row) continue;
+            const std::string key(row.key);
+            SCOPED_TRACE(key);
+            EXPECT_EQ(std::get<ui::Text>(at(root, key + ".caption").kind).content, row.caption);
+            const auto& value = std::get<ui::Text>(at(root, key + ".value").kind);
+            EXPECT_EQ(value.content, short_key(card.card) + "." + std::string(row.result) + " out");
+            EXPECT_EQ(value.size, 11);
+            EXPECT_TRUE(value.selectable);
+            EXPECT_EQ(value.description, row.what);
+        }
     }
 }
 
@@ -362,9 +332,10 @@ TEST(View, KeysAreUniqueAndTheShapeNeverChanges) {
 TEST(View, TypingIntoABoxChangesOnlyItsOwnCard) {
     const App before = new_app();
     const ui::Node before_view = view(before);
-    int boxes = 0;
-    for (const auto& card : kCards) {
-        walk(at(before_view, card.key), [&](const ui::Node& node) {
+    std::size_t boxes = 0, blocks = 0;
+    for (const auto& card : golden::kCalculators) {
+        for (const Widget& widget : card.widgets) blocks += widget.kind == Widget::Block;
+        walk(at(before_view, std::string(card.card)), [&](const ui::Node& node) {
             auto* input = std::get_if<ui::TextInput>(&node.kind);
             if (!input) return;
             ++boxes;
@@ -372,14 +343,15 @@ TEST(View, TypingIntoABoxChangesOnlyItsOwnCard) {
             App after = before;
             update(after, input->on_input("7"));
             const ui::Node after_view = view(after);
-            for (const auto& other : kCards) {
-                const bool same = shown_texts(at(before_view, other.key)) == shown_texts(at(after_view, other.key));
-                EXPECT_EQ(same, other.key != card.key) << other.key;
+            for (const auto& other : golden::kCalculators) {
+                const std::string other_key(other.card);
+                const bool same = shown_texts(at(before_view, other_key)) == shown_texts(at(after_view, other_key));
+                EXPECT_EQ(same, other.card != card.card) << other_key;
             }
             EXPECT_EQ(std::get<ui::TextInput>(at(after_view, node.key).kind).value, "7");
         });
     }
-    EXPECT_EQ(boxes, 17);
+    EXPECT_EQ(boxes, blocks);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // answers for the same tools and members.
 #include "mcp_session.hpp"
 
+#include "calculator_goldens.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -21,7 +23,12 @@ using tessivo::mcp_testing::split_lines;
 using tessivo::testing::ProcessOptions;
 using tessivo::testing::ProcessResult;
 
-const std::vector<std::string> kTools = {"ohm", "margin", "roi", "token_cost", "electricity", "break_even"};
+// The calculators' names, in catalogue order.
+const std::vector<std::string> kTools = [] {
+    std::vector<std::string> names;
+    for (const auto& calculator : tessivo::golden::kCalculators) names.emplace_back(calculator.tool);
+    return names;
+}();
 
 json::Value parse(const std::string& text) {
     json::ParseResult parsed = json::parse(text);
@@ -96,8 +103,6 @@ TEST(McpTools, ListDescribesTheCatalogue) {
     ASSERT_NE(tools, nullptr);
     ASSERT_EQ(tools->size(), kTools.size());
 
-    const std::vector<std::string> titles = {"Ohm's Law & Watts Law", "Margin & Markup",  "Return on Investment",
-                                             "AI Token Cost",         "Electricity Cost", "Break-Even Analysis"};
     for (std::size_t i = 0; i < kTools.size(); ++i) {
         SCOPED_TRACE(kTools[i]);
         const json::Value& tool = (*tools)[i];
@@ -107,7 +112,7 @@ TEST(McpTools, ListDescribesTheCatalogue) {
         EXPECT_EQ(json::to_string(member(tool, "annotations")),
                   R"({"destructiveHint":false,"idempotentHint":true,"openWorldHint":false,"readOnlyHint":true})");
         EXPECT_EQ(text_of(member(tool, "name")), kTools[i]);
-        EXPECT_EQ(text_of(member(tool, "title")), titles[i]);
+        EXPECT_EQ(text_of(member(tool, "title")), tessivo::golden::kCalculators[i].title);
         EXPECT_EQ(member(tool, "description"), member(help_reply, "description"));
 
         const json::Value& input = member(tool, "inputSchema");

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The desktop entry, metainfo, man page and icons as the tools that consume them see them.
-# usage: validate.sh PACKAGING_DIR VERSION
+# usage: validate.sh PACKAGING_DIR VERSION [TESSIVO_BIN]
+# With the program (a build with the daemon), the man page must describe
+# every calculator its `list` names.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-dir=$1 version=$2
+dir=$1 version=$2 bin=${3:-}
 need desktop-file-validate appstreamcli man file
 
 out=$(desktop-file-validate "$dir/tessivo.desktop" 2>&1) || fail "desktop-file-validate: $out"
@@ -22,7 +24,13 @@ page=$(MANWIDTH=80 man -l "$dir/tessivo.1" 2>/dev/null)
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS "DAEMON PROTOCOL" "EXIT STATUS"; do
   grep -qx "$section" <<<"$page" || fail "man page lacks the section $section"
 done
-for tool in list help ohm margin roi token_cost electricity break_even; do
+tools="list help"
+if [ -n "$bin" ]; then
+  listed=$(printf '{"tool":"list"}\n' | "$bin" --daemon 2>/dev/null)
+  [[ $listed =~ ^\{\"tools\":\[(.*)\]\}$ ]] || fail "tessivo --daemon answered list with: $listed"
+  tools+=" $(tr -d '"' <<<"${BASH_REMATCH[1]}" | tr ',' ' ')"
+fi
+for tool in $tools; do
   grep -qE "^ {7}$tool( |$)" <<<"$page" || fail "man page does not describe the tool $tool"
 done
 echo "man page: no warnings"

@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "calculator_goldens.hpp"
 #include "subprocess.hpp"
 
 namespace {
@@ -74,7 +75,7 @@ TEST(CommandLine, DaemonWinsWhereverItStands) {
         auto options = with_args(args);
         options.input = "{\"tool\":\"list\"}\n";
         auto result = run_process(tessivo_binary(), options);
-        EXPECT_EQ(result.out, "{\"tools\":[\"ohm\",\"margin\",\"roi\",\"token_cost\",\"electricity\",\"break_even\"]}\n");
+        EXPECT_EQ(result.out, tessivo::golden::list_reply() + "\n");
         EXPECT_EQ(result.err, kDaemonBanner);
         EXPECT_EQ(result.exit_code, 0);
     }
@@ -100,7 +101,7 @@ TEST(CommandLine, ProgramNamedDaemonRunsTheDaemon) {
     options.input = "{\"tool\":\"list\"}\n";
     auto result = run_process("--daemon", options);
     std::filesystem::remove_all(dir);
-    EXPECT_EQ(result.out, "{\"tools\":[\"ohm\",\"margin\",\"roi\",\"token_cost\",\"electricity\",\"break_even\"]}\n");
+    EXPECT_EQ(result.out, tessivo::golden::list_reply() + "\n");
     EXPECT_EQ(result.err, kDaemonBanner);
     EXPECT_EQ(result.exit_code, 0);
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "sanitized.hpp"
+#include "calculator_goldens.hpp"
 #include "subprocess.hpp"
 
 namespace {
@@ -25,7 +26,7 @@ using tessivo::testing::kSanitized;
 
 constexpr std::size_t kLimit = 64 * 1024 * 1024;
 constexpr std::size_t kMiB = 1024 * 1024;
-const std::string kList = R"({"tools":["ohm","margin","roi","token_cost","electricity","break_even"]})";
+const std::string kList = tessivo::golden::list_reply();
 const std::string kListRequest = R"({"tool":"list"})";
 const std::string kTooLong = R"({"error":"request line too long: the limit is 67108864 bytes"})";
 const std::string kOutOfMemory = R"({"error":"out of memory while serving this request"})";

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "calculator_goldens.hpp"
 #include "subprocess.hpp"
 
 namespace {
@@ -14,7 +15,7 @@ using tessivo::testing::ProcessResult;
 using tessivo::testing::run_process;
 using tessivo::testing::tessivo_binary;
 
-const std::string kList = R"({"tools":["ohm","margin","roi","token_cost","electricity","break_even"]})";
+const std::string kList = tessivo::golden::list_reply();
 
 ProcessResult daemon(std::string input, bool close_stdout = false) {
     ProcessOptions options;

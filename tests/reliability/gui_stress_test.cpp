@@ -12,18 +12,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "calc/break_even.hpp"
-#include "calc/electricity.hpp"
-#include "calc/margin.hpp"
+#include "calc/calculators.hpp"
 #include "calc/models.hpp"
-#include "calc/ohm.hpp"
-#include "calc/roi.hpp"
-#include "calc/token_cost.hpp"
+#include "gui/app.hpp"
 #include "gui/qt/text_label.hpp"
 
 namespace {
@@ -31,77 +29,74 @@ namespace {
 using tessivo::gui::qt::TextLabel;
 using tessivo::gui::qt::Window;
 
-// The six calculators as the core holds them, fed from what the boxes hold.
-struct Cards {
-    tessivo::OhmState ohm;
-    tessivo::MarginState margin;
-    tessivo::RoiState roi;
-    tessivo::TokenState token;
-    tessivo::ElecState elec;
-    tessivo::BeState be;
-};
+// The calculators as the core holds them, fed from what the boxes hold.
+using Cards = tessivo::gui::App;
 
 struct Box {
-    const char* block;
-    std::string& (*field)(Cards&);
-    void (*recalculate)(Cards&);
+    std::string block;
+    std::function<std::string&(Cards&)> field;
+    std::function<void(Cards&)> recalculate;
 };
-
-#define TESSIVO_BOX(block, card, member) \
-    Box { block, [](Cards& c) -> std::string& { return c.card.member; }, [](Cards& c) { c.card.recalculate(); } }
-
-const Box kBoxes[] = {
-    TESSIVO_BOX("ohm.power", ohm, power),
-    TESSIVO_BOX("ohm.current", ohm, current),
-    TESSIVO_BOX("ohm.resistance", ohm, resistance),
-    TESSIVO_BOX("ohm.voltage", ohm, voltage),
-    TESSIVO_BOX("elec.watts", elec, watts),
-    TESSIVO_BOX("elec.hours", elec, hours),
-    TESSIVO_BOX("elec.days", elec, days),
-    TESSIVO_BOX("elec.rate", elec, rate),
-    TESSIVO_BOX("margin.cost", margin, cost),
-    TESSIVO_BOX("margin.sell", margin, sell),
-    TESSIVO_BOX("roi.investment", roi, investment),
-    TESSIVO_BOX("roi.revenue", roi, revenue),
-    TESSIVO_BOX("token.input_tokens", token, input_tokens),
-    TESSIVO_BOX("token.output_tokens", token, output_tokens),
-    TESSIVO_BOX("be.fixed", be, fixed),
-    TESSIVO_BOX("be.price", be, price),
-    TESSIVO_BOX("be.variable", be, variable),
-};
-#undef TESSIVO_BOX
 
 struct Shown {
-    const char* key;
-    std::string (*text)(const Cards&);
+    std::string key;
+    std::function<std::string(const Cards&)> text;
 };
 
-#define TESSIVO_SHOWN(key, card, member) \
-    Shown { key, [](const Cards& c) { return c.card.member; } }
-
-const Shown kShown[] = {
-    TESSIVO_SHOWN("ohm.power.result", ohm, power_out),
-    TESSIVO_SHOWN("ohm.current.result", ohm, current_out),
-    TESSIVO_SHOWN("ohm.resistance.result", ohm, resistance_out),
-    TESSIVO_SHOWN("ohm.voltage.result", ohm, voltage_out),
-    TESSIVO_SHOWN("elec.watts.result", elec, daily_kwh),
-    TESSIVO_SHOWN("elec.hours.result", elec, monthly_kwh),
-    TESSIVO_SHOWN("elec.days.result", elec, monthly_cost),
-    TESSIVO_SHOWN("elec.rate.result", elec, yearly_cost),
-    TESSIVO_SHOWN("margin.cost.result", margin, profit),
-    TESSIVO_SHOWN("margin.sell.result", margin, margin),
-    TESSIVO_SHOWN("margin.markup.value", margin, markup),
-    TESSIVO_SHOWN("roi.investment.result", roi, profit),
-    TESSIVO_SHOWN("roi.revenue.result", roi, roi),
-    TESSIVO_SHOWN("token.input_tokens.result", token, input_cost),
-    TESSIVO_SHOWN("token.output_tokens.result", token, output_cost),
-    TESSIVO_SHOWN("token.total_cost.value", token, total_cost),
-    TESSIVO_SHOWN("be.fixed.result", be, units),
-    TESSIVO_SHOWN("be.price.result", be, revenue),
-    Shown{"be.variable.result", [](const Cards&) { return std::string(); }},
-    Shown{"token.model", [](const Cards& c) { return std::string(tessivo::model_name(c.token.model)); }},
+// Every box, and every text a card shows that the calculators give, from
+// their descriptions.
+struct Widgets {
+    std::vector<Box> boxes;
+    std::vector<Shown> shown;
 };
-#undef TESSIVO_SHOWN
+
+Widgets widgets_of_cards() {
+    Widgets widgets;
+    tessivo::for_each_calculator([&]<std::size_t C>() {
+        const auto& described = tessivo::calculator<C>;
+        using State = typename std::remove_cvref_t<decltype(described)>::State;
+        using Kind = typename tessivo::CardItem<State>::Kind;
+        const std::string card(described.card.key);
+        const auto state = [](Cards& cards) -> State& { return tessivo::gui::state_of<State>(cards); };
+        const auto text = [](std::string State::*field) {
+            return [field](const Cards& cards) { return tessivo::gui::state_of<State>(cards).*field; };
+        };
+        for (const auto& item : described.card.items) {
+            if (item.kind == Kind::ModelSelector) {
+                std::uint8_t State::*selected = nullptr;
+                for (const auto& input : described.inputs) selected = input.model ? input.selected : selected;
+                widgets.shown.push_back({card + ".model", [selected](const Cards& cards) {
+                                             const State& s = tessivo::gui::state_of<State>(cards);
+                                             return std::string(tessivo::model_name(s.*selected));
+                                         }});
+                continue;
+            }
+            std::string name;
+            for (const auto& input : described.inputs) name = input.box == item.box ? input.name : name;
+            for (const auto& result : described.results) {
+                if (item.kind == Kind::Row && result.shown == item.shown) name = result.name;
+            }
+            const std::string key = card + "." + name;
+            if (item.kind == Kind::Row) {
+                widgets.shown.push_back({key + ".value", text(item.shown)});
+                continue;
+            }
+            const auto box = item.box;
+            widgets.boxes.push_back({key, [state, box](Cards& cards) -> std::string& { return state(cards).*box; },
+                                     [state](Cards& cards) { state(cards).recalculate(); }});
+            if (item.shown) {
+                widgets.shown.push_back({key + ".result", text(item.shown)});
+            } else {
+                widgets.shown.push_back({key + ".result", [](const Cards&) { return std::string(); }});
+            }
+        }
+    });
+    return widgets;
+}
+
+const Widgets kWidgets = widgets_of_cards();
+const std::vector<Box>& kBoxes = kWidgets.boxes;
+const std::vector<Shown>& kShown = kWidgets.shown;
 
 // What a box should hold: its text and the cursor, as QLineEdit edits them.
 struct Expected {
@@ -194,12 +189,14 @@ TEST(GuiStress, RandomEditsAndArrowPressesKeepEveryResultTextTrue) {
 
     std::vector<QPointer<QLineEdit>> boxes;
     for (const Box& box : kBoxes) {
-        boxes.emplace_back(window.findChild<QLineEdit*>(QString(box.block) + ".input"));
+        boxes.emplace_back(window.findChild<QLineEdit*>(QString::fromStdString(box.block + ".input")));
         ASSERT_TRUE(boxes.back()) << box.block;
     }
+    // Every box of the window is one of them.
+    ASSERT_EQ(boxes.size(), static_cast<std::size_t>(window.findChildren<QLineEdit*>().size()));
     std::vector<QPointer<TextLabel>> shown;
     for (const Shown& s : kShown) {
-        shown.emplace_back(window.findChild<TextLabel*>(s.key));
+        shown.emplace_back(window.findChild<TextLabel*>(QString::fromStdString(s.key)));
         ASSERT_TRUE(shown.back()) << s.key;
     }
     QPointer<QPushButton> previous = window.findChild<QPushButton*>("token.prev");

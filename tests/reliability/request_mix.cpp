@@ -1,51 +1,48 @@
 #include "request_mix.hpp"
 
 #include <algorithm>
-#include <array>
 #include <set>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "calculator_goldens.hpp"
 #include "json/reader.hpp"
 
 namespace tessivo::reliability {
 
 namespace {
 
+// A tool the mix calls, with its numeric inputs; whether it also takes a model name.
 struct Tool {
     std::string_view name;
     std::vector<std::string_view> inputs;
+    bool takes_model = false;
 };
 
-const std::array<Tool, 8> kTools{{
-    {"list", {}},
-    {"help", {}},
-    {"ohm", {"power", "current", "resistance", "voltage"}},
-    {"margin", {"cost", "sell"}},
-    {"roi", {"investment", "revenue"}},
-    {"token_cost", {"input_tokens", "output_tokens"}},
-    {"electricity", {"watts", "hours", "days", "rate"}},
-    {"break_even", {"fixed", "price", "variable"}},
-}};
+// list, help and every calculator of the golden list.
+const std::vector<Tool> kTools = [] {
+    std::vector<Tool> tools{{"list", {}}, {"help", {}}};
+    for (const golden::Calculator& calculator : golden::kCalculators) {
+        Tool tool{calculator.tool, {}};
+        for (std::string_view param : calculator.params) {
+            if (param == "model") {
+                tool.takes_model = true;
+            } else {
+                tool.inputs.push_back(param);
+            }
+        }
+        tools.push_back(tool);
+    }
+    return tools;
+}();
 
-const std::array<std::string_view, 6> kCalculators = {"ohm", "margin", "roi", "token_cost", "electricity",
-                                                      "break_even"};
-
-// Members of each calculator's success reply.
-const std::set<std::string_view>& reply_keys(std::string_view tool) {
-    static const std::array<std::pair<std::string_view, std::set<std::string_view>>, 6> kKeys{{
-        {"ohm", {"current", "power", "resistance", "tool", "voltage"}},
-        {"margin", {"margin", "markup", "profit", "tool"}},
-        {"roi", {"profit", "roi", "tool"}},
-        {"token_cost", {"input_cost", "model", "output_cost", "tool", "total_cost"}},
-        {"electricity", {"daily_kwh", "monthly_cost", "monthly_kwh", "tool", "yearly_cost"}},
-        {"break_even", {"revenue", "tool", "units"}},
-    }};
-    for (const auto& [name, keys] : kKeys)
-        if (name == tool) return keys;
-    static const std::set<std::string_view> kNone;
-    return kNone;
+// Members of each calculator's success reply, `tool` included.
+std::set<std::string_view> reply_keys(std::string_view tool) {
+    for (const golden::Calculator& calculator : golden::kCalculators) {
+        if (calculator.tool == tool) return {calculator.reply.begin(), calculator.reply.end()};
+    }
+    return {};
 }
 
 struct Malformed {
@@ -173,7 +170,7 @@ MixedLine RequestMix::tool_call() {
         if (chance(70)) members.push_back(member(input, member_value()));
         if (chance(5)) members.push_back(member(input, member_value()));  // the later one wins
     }
-    if (tool.name == "token_cost" && chance(80)) {
+    if (tool.takes_model && chance(80)) {
         static constexpr std::string_view kModels[] = {
             "\"gpt-4o\"", "\"GPT-4\"", "\"gpt-3.5 turbo\"", "\"CLAUDE 3.5 SONNET\"", "\"Claude 3 Opus\"",
             "\"claude 3 HAIKU\"", "\" gpt-4o\"", "\"gpt-5\"", "\"\"", "5", "null", "\"\\u0047PT-4\""};
@@ -182,7 +179,8 @@ MixedLine RequestMix::tool_call() {
     if (tool.name == "help") {
         static constexpr std::string_view kNames[] = {"help", "list", "OHM", "ohm ", ""};
         if (chance(75)) {
-            members.push_back(member("name", "\"" + std::string(kCalculators[below(kCalculators.size())]) + "\""));
+            const golden::Calculator& named = golden::kCalculators[below(golden::kCalculators.size())];
+            members.push_back(member("name", "\"" + std::string(named.tool) + "\""));
         } else {
             line.expect = Expect::UnknownTool;
             line.tool = kNames[below(std::size(kNames))];
@@ -401,9 +399,11 @@ std::string check_reply(const MixedLine& line, std::string_view reply) {
     if (line.tool == "list") {
         const json::Value* tools = object->find("tools");
         const json::Array* names = tools ? tools->as_array() : nullptr;
-        if (object->size() != 1 || names == nullptr || names->size() != kCalculators.size()) return "bad list reply";
+        if (object->size() != 1 || names == nullptr || names->size() != golden::kCalculators.size()) {
+            return "bad list reply";
+        }
         for (std::size_t i = 0; i < names->size(); ++i)
-            if (*(*names)[i].as_string() != kCalculators[i]) return "bad list reply";
+            if (*(*names)[i].as_string() != golden::kCalculators[i].tool) return "bad list reply";
         return {};
     }
     if (line.tool == "help") {
@@ -413,7 +413,7 @@ std::string check_reply(const MixedLine& line, std::string_view reply) {
         return {};
     }
     if (line.tool == "ohm" && error) return expect_error("power and resistance must be non-negative");
-    const auto& keys = reply_keys(line.tool);
+    const auto keys = reply_keys(line.tool);
     if (object->size() != keys.size()) return "wrong members for " + line.tool;
     for (const auto& [key, value] : *object)
         if (!keys.count(key)) return "unexpected member " + key + " for " + line.tool;

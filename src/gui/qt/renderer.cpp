@@ -453,8 +453,7 @@ bool same_layout(const ui::Node& a, const ui::Node& b) {
                 return x.padding == y.padding && x.width == y.width && x.height == y.height &&
                        x.group_name.empty() == y.group_name.empty();
             else
-                return x.bar_width == y.bar_width && x.bar_margin == y.bar_margin &&
-                       x.scroller_width == y.scroller_width && x.height == y.height;
+                return x.bar_width == y.bar_width && x.height == y.height;
         },
         a.kind);
     if (!same_properties) return false;

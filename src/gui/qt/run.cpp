@@ -11,6 +11,7 @@
 #include "gui/qt/startup_guard.hpp"
 #include "gui/qt/theme.hpp"
 #include "gui/qt/window.hpp"
+#include "gui/settings.hpp"
 
 namespace tessivo::gui::qt {
 
@@ -32,9 +33,8 @@ int run(int argc, char** argv) {
         StartupGuard guard;
         app.emplace(qt_argc, qt_argv);
     }
-    // The desktop entry's name, which Wayland compositors match the window
-    // against by its app id, whatever the executable is called.
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessivo"));
+    QGuiApplication::setDesktopFileName(
+        QString::fromUtf8(settings::kApplicationId.data(), static_cast<qsizetype>(settings::kApplicationId.size())));
     apply_theme(*app);
 
     Window window;

@@ -5,7 +5,8 @@ usage: atspi_walk.py enable
        atspi_walk.py check DUMP_FILE [BOX=DESCRIPTION ...] [--press BUTTON=DESCRIPTION]
 
 enable   turns assistive technology on for the session bus, as a screen reader does.
-check    finds the running tessivo, checks the frame, the six named cards and that
+check    finds the running tessivo, checks the frame, that every card is named (the
+         six cards below among them) and that
          every box is described by the result beside it, waits until each BOX named
          on the command line has DESCRIPTION, optionally presses a button by its
          name and waits for its new description, and writes the Electricity Cost
@@ -14,6 +15,7 @@ check    finds the running tessivo, checks the frame, the six named cards and th
 import sys
 import time
 
+# The cards every build has; a card of its own a build adds is checked the same way.
 TITLES = [
     "Ohm's Law & Watts Law", "Electricity Cost", "Margin & Markup",
     "Return on Investment (ROI)", "AI Token Cost Estimator", "Break-Even Analysis",
@@ -102,11 +104,11 @@ def check(dump_file, expectations, press):
     frame = find_frame(pyatspi)
     if frame.name != "Tessivo":
         fail(f"the frame is named {frame.name!r}")
-    found = until("the six cards", lambda: cards(frame) if len(cards(frame)) >= 6 else None)
-    if sorted(found) != sorted(TITLES):
+    found = until("the cards", lambda: cards(frame) if set(TITLES) <= set(cards(frame)) else None)
+    if "" in found:
         fail(f"cards: {sorted(found)}")
 
-    for title in TITLES:
+    for title in found:
         for box, beside in boxes(found[title]):
             what = beside.description if beside is not None else ""
             wanted = f"{what} {beside.name}" if what else ""
@@ -114,7 +116,7 @@ def check(dump_file, expectations, press):
                 fail(f"{title} / {box.name}: described {box.description!r}, beside it {wanted!r}")
 
     def box_named(label):
-        for title in TITLES:
+        for title in found:
             for box, _ in boxes(found[title]):
                 if f"{title}/{box.name}" == label:
                     return box

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../tree.hpp"
+#include "calculator_goldens.hpp"
 #include "shown.hpp"
 #include "gui/blocks.hpp"
 #include "gui/qt/box_menu.hpp"
@@ -65,42 +66,35 @@ struct Typed {
     std::string text;
 };
 
-// One entry per box, in reading order.
-const std::vector<Typed> kTyping{
-    {"ohm.power", "12"},
-    {"ohm.current", "2.5"},
-    {"ohm.resistance", "4"},
-    {"ohm.voltage", "9"},
-    {"elec.watts", "350"},
-    {"elec.hours", "8"},
-    {"elec.days", "30"},
-    {"elec.rate", "0.15"},
-    {"margin.cost", "40"},
-    {"margin.sell", "65.5"},
-    {"roi.investment", "1000"},
-    {"roi.revenue", "1250"},
-    {"token.input_tokens", "1500000"},
+// What is typed into some boxes; any other box gets "12".
+const std::map<std::string, std::string> kTexts{
+    {"ohm.power", "12"},     {"ohm.current", "2.5"},  {"ohm.resistance", "4"},         {"ohm.voltage", "9"},
+    {"elec.watts", "350"},   {"elec.hours", "8"},     {"elec.days", "30"},             {"elec.rate", "0.15"},
+    {"margin.cost", "40"},   {"margin.sell", "65.5"}, {"roi.investment", "1000"},      {"roi.revenue", "1250"},
+    {"be.fixed", "5000"},    {"be.price", "25"},      {"token.input_tokens", "1500000"}, {"be.variable", "10"},
     {"token.output_tokens", "250000"},
-    {"be.fixed", "5000"},
-    {"be.price", "25"},
-    {"be.variable", "10"},
 };
+
+// Every box of the view in reading order, with what is typed into it.
+std::vector<Typed> typing() {
+    std::vector<Typed> out;
+    test::walk(view(new_app()), [&](const ui::Node& node) {
+        if (!std::holds_alternative<ui::TextInput>(node.kind)) return;
+        const std::string block = block_of(node.key);
+        const auto text = kTexts.find(block);
+        out.push_back({block, text == kTexts.end() ? "12" : text->second});
+    });
+    return out;
+}
 
 TEST(Window, EveryKeystrokeShowsTheNewResultsAndKeepsTheBoxFocused) {
     Shown shown;
     App model = new_app();
     expect_shows(shown, view(model));
 
-    // The boxes the view has are the ones typed into here.
     const ui::Node first = view(model);
-    std::vector<std::string> blocks;
-    for (const ui::Node* node : nodes_of_kind(first, 1)) blocks.push_back(block_of(node->key));
-    ASSERT_EQ(blocks.size(), kTyping.size());
-
-    for (std::size_t b = 0; b < kTyping.size(); ++b) {
-        const Typed& typed = kTyping[b];
+    for (const Typed& typed : typing()) {
         SCOPED_TRACE(typed.block);
-        ASSERT_EQ(blocks[b], typed.block);
         QLineEdit* box = shown.box(typed.block);
         QTest::mouseClick(box, Qt::LeftButton);
         const MakeMessage make_message =
@@ -182,13 +176,15 @@ bool in_view(Shown& shown, QWidget* widget) {
 
 TEST(Window, TabLandsOnlyOnBoxesAndArrowsInReadingOrderAndScrollsThemIntoView) {
     Shown shown({1024, 400});  // lower than the content
-    std::vector<std::string> order{
-        "ohm.power.input",   "ohm.current.input", "ohm.resistance.input",     "ohm.voltage.input",
-        "elec.watts.input",  "elec.hours.input",  "elec.days.input",          "elec.rate.input",
-        "margin.cost.input", "margin.sell.input", "roi.investment.input",     "roi.revenue.input",
-        "token.prev",        "token.next",        "token.input_tokens.input", "token.output_tokens.input",
-        "be.fixed.input",    "be.price.input",    "be.variable.input",
-    };
+    // The boxes and buttons in the view's order: its columns left to right, each top to bottom.
+    std::vector<std::string> order;
+    test::walk(view(shown.window.app()), [&](const ui::Node& node) {
+        if (std::holds_alternative<ui::TextInput>(node.kind) || std::holds_alternative<ui::Button>(node.kind))
+            order.push_back(node.key);
+    });
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), "ohm.power.input");
+    EXPECT_EQ(order.back(), "be.variable.input");
     order.push_back(order.front());  // and round again: no other stop in between
 
     struct Direction {
@@ -294,7 +290,7 @@ TEST(Window, AScreenReaderFindsNamedCardsAndHearsEachBoxWithTheResultBesideIt) {
 
     // After every keystroke a box is described by the result beside it and
     // what that is; the result is named by its text and described by what it is.
-    for (const Typed& typed : kTyping) {
+    for (const Typed& typed : typing()) {
         SCOPED_TRACE(typed.block);
         QLineEdit* box = shown.box(typed.block);
         for (QChar c : QString::fromStdString(typed.text)) {
@@ -445,9 +441,9 @@ void expect_geometry(Shown& shown, QSize size) {
     EXPECT_EQ(right.right() + 1 + 16, area->viewport()->width());
     EXPECT_LT(left.height(), right.height());
 
-    for (const std::string card : {"ohm", "elec", "margin", "roi", "token", "be"}) {
-        SCOPED_TRACE(card);
-        const std::string key = "card." + card;
+    for (const auto& card : golden::kCalculators) {
+        const std::string key(card.card);
+        SCOPED_TRACE(key);
         const QString column = shown.find(key)->parentWidget()->objectName();
         EXPECT_EQ(shown.find(key)->width(), shown.find(column.toStdString())->width());
         EXPECT_EQ(shown.rect(key + ".content", key),

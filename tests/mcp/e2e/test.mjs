@@ -23,7 +23,6 @@ const mcpBinary = required('TESSIVO_MCP_BIN');
 const daemonBinary = required('TESSIVO_BIN');
 const tap = new URL('./tap.sh', import.meta.url).pathname;
 
-const TOOLS = ['ohm', 'margin', 'roi', 'token_cost', 'electricity', 'break_even'];
 const SERVER = { name: 'tessivo', version: '2.1.0' };
 const ANNOTATIONS = { readOnlyHint: true, destructiveHint: false, idempotentHint: true, openWorldHint: false };
 const VERSION_KEY = 'io.modelcontextprotocol/protocolVersion';
@@ -109,6 +108,9 @@ function daemonReplies(requests) {
   return lines;
 }
 
+// The tools the daemon lists, each called once more with empty arguments.
+const TOOLS = JSON.parse(daemonReplies([{ tool: 'list' }])[0]).tools;
+CALLS.push(...TOOLS.map((name) => [name, {}]));
 const HELP = daemonReplies(TOOLS.map((name) => ({ tool: 'help', name }))).map((line) => JSON.parse(line));
 const EXPECTED = daemonReplies(CALLS.map(([tool, args]) => ({ ...(args ?? {}), tool })));
 

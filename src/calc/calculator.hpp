@@ -1,0 +1,135 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// What describes one calculator, written once beside it: its name and
+// catalogue text, its inputs, its results and the window's card. The daemon's
+// tool table, `list`, `help`, the MCP schemas, the window's card and its
+// messages all come from it.
+//
+// `Inputs` is what the calculator computes from, `Values` what it computes
+// and `State` what the window keeps of it: the texts typed and shown.
+namespace tessivo {
+
+// How a result is written: with one of the core's formats, or as a text the
+// calculator gives.
+enum class Format : std::uint8_t { Num, Money, Pct, Eng, Text };
+
+template <class Inputs, class State>
+struct CalculatorInput {
+    std::string_view name;     // the request member, as `help` lists it
+    std::string_view meaning;  // what it is, and in what unit
+    // A number: the member of the inputs it fills, its value when it is
+    // absent or unreadable, and the box the window reads it from, with the
+    // caption above the box.
+    double Inputs::*number = nullptr;
+    double fallback = 0;
+    std::string_view caption = {};
+    std::string State::*box = nullptr;
+    // Or a row of the model table: named in a request, stepped through in the window.
+    std::uint8_t Inputs::*model = nullptr;
+    std::uint8_t State::*selected = nullptr;
+};
+
+template <class Values, class State>
+struct CalculatorResult {
+    std::string_view name;  // the reply member; the window calls it the same, spelt out
+    Format format;
+    std::string_view unit = {};  // for Format::Eng
+    std::string_view meaning = {};
+    // The member of the values it shows: a number for every format but Text,
+    // a text for Text.
+    double Values::*number = nullptr;
+    std::string_view Values::*text = nullptr;
+    // Where the window keeps its text; none for a result the card shows otherwise.
+    std::string State::*shown = nullptr;
+};
+
+enum class Column : std::uint8_t { Left, Right };
+
+// One widget of a card, below its title and description.
+template <class State>
+struct CardItem {
+    enum class Kind : std::uint8_t { Block, Row, ModelSelector };
+    Kind kind;
+    // Block: the box of a number input, and the result shown beside it (none:
+    // nothing is ever shown there). Row: the result it shows, beside `caption`.
+    std::string State::*box = nullptr;
+    std::string State::*shown = nullptr;
+    std::string_view caption = {};
+};
+
+// A caption above a box, and a result beside the box.
+template <class State>
+constexpr CardItem<State> block(std::string State::*box, std::string State::*beside = nullptr) {
+    return {CardItem<State>::Kind::Block, box, beside, {}};
+}
+// A caption and a result side by side.
+template <class State>
+constexpr CardItem<State> output_row(std::string_view caption, std::string State::*shown) {
+    return {CardItem<State>::Kind::Row, nullptr, shown, caption};
+}
+// The two arrows around the selected model's name.
+template <class State>
+constexpr CardItem<State> model_selector() {
+    return {CardItem<State>::Kind::ModelSelector};
+}
+
+template <class State>
+struct Card {
+    std::string_view key;  // what its widgets' keys begin with: "ohm" for ohm.power
+    std::string_view title;
+    std::string_view description;
+    Column column;
+    std::span<const CardItem<State>> items;
+};
+
+template <class InputsT, class ValuesT, class StateT>
+struct Calculator {
+    using Inputs = InputsT;
+    using Values = ValuesT;
+    using State = StateT;
+    using Input = CalculatorInput<Inputs, State>;
+    using Result = CalculatorResult<Values, State>;
+    using Item = CardItem<State>;
+
+    std::string_view name;         // the tool's name
+    std::string_view description;  // its line in the catalogue
+    std::span<const Input> inputs;    // in the order `help` lists them
+    std::span<const Result> results;  // in any order: the reply is written in key order
+    Values (*compute)(const Inputs&);
+    // Inputs it refuses to compute from, and the reason the daemon gives
+    // (both or neither); the window shows the results of zero values instead.
+    // None for most.
+    bool (*accepts)(const Inputs&) = nullptr;
+    std::string_view refusal = {};
+    Card<State> card;
+};
+
+// The result's text for these values.
+template <class Values, class State>
+std::string formatted(const CalculatorResult<Values, State>& result, const Values& values);
+
+// The inputs the window's boxes (and the selected row) give, each box read
+// with `parse_num` and its fallback.
+template <class Inputs, class Values, class State>
+Inputs inputs_of(const Calculator<Inputs, Values, State>& calculator, const State& state);
+
+// What the window's recalculate does for every calculator: reads each input
+// from its box (or the selected row), computes, and writes every result the
+// state keeps in its format.
+template <class Inputs, class Values, class State>
+void recalculate(const Calculator<Inputs, Values, State>& calculator, State& state);
+
+// Whether the description holds together: each input a number with its box or
+// a model with its row; each result a number or, for Text, a text; every box,
+// selector and kept result on the card exactly once; names not repeated.
+// Evaluated at compile time, where it cannot look at the functions.
+template <class Inputs, class Values, class State>
+constexpr bool well_formed(const Calculator<Inputs, Values, State>& calculator);
+
+}  // namespace tessivo
+
+#include "calc/calculator_impl.hpp"

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+
+#include "calc/calculators.hpp"
+#include "calc/models.hpp"
+#include "daemon/request.hpp"
+
+namespace tessivo::daemon {
+
+// What calculator C computes from for a request: each number input the
+// member's value when it is a JSON number, else the input's fallback; the
+// model the row its name finds, else the first.
+template <std::size_t C>
+auto calculator_inputs(const Request& request) {
+    typename std::remove_cvref_t<decltype(calculator<C>)>::Inputs inputs{};
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ([&] {
+            constexpr const auto& input = calculator<C>.inputs[I];
+            const RequestMember& member = request.member_at(kInputMembers[C][I]);
+            if constexpr (input.number != nullptr) {
+                inputs.*input.number = member.kind == RequestMember::Kind::Number ? member.number : input.fallback;
+            } else {
+                inputs.*input.model =
+                    member.kind == RequestMember::Kind::Text ? parse_model(member.text).value_or(0) : 0;
+            }
+        }(), ...);
+    }(std::make_index_sequence<calculator<C>.inputs.size()>{});
+    return inputs;
+}
+
+}  // namespace tessivo::daemon
