@@ -54,7 +54,9 @@ constexpr int blocks_of(const Card<State>& card, std::string State::*box) {
 template <class State>
 constexpr int places_of(const Card<State>& card, std::string State::*shown) {
     int times = 0;
-    for (const auto& item : card.items) times += item.kind != CardItem<State>::Kind::ModelSelector && item.shown == shown;
+    for (const auto& item : card.items) {
+        times += item.kind != CardItem<State>::Kind::ModelSelector && item.shown == shown;
+    }
     return times;
 }
 

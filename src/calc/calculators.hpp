@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <tuple>
+#include <utility>
 
 #include "calc/break_even.hpp"
 #include "calc/electricity.hpp"

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <type_traits>
+#include <utility>
 
 #include "calc/calculators.hpp"
 #include "calc/models.hpp"

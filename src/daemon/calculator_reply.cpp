@@ -1,6 +1,6 @@
+#include <array>
 #include <utility>
 
-#include "calc/models.hpp"
 #include "daemon/calculator_inputs.hpp"
 #include "daemon/catalogue.hpp"
 #include "daemon/tools.hpp"

@@ -1,6 +1,9 @@
 #include "gui/app.hpp"
 
+#include <cstdint>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "calc/calculators.hpp"

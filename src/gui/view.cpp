@@ -45,20 +45,6 @@ std::size_t index_of(const Calculator& described, const typename Calculator::Inp
     return static_cast<std::size_t>(&input - described.inputs.data());
 }
 
-// A card's last block with a refusal below it, spaced as the card's own
-// children are. They share a column of their own so that no card has more
-// than six children: seven would no longer fit the allocator's fast path.
-ui::Node with_alert_below(ui::Node block, ui::Node alert, const std::string& key) {
-    ui::Column column;
-    column.spacing = kCardContentGap;
-    column.width = ui::Length::fill();
-    column.horizontal = ui::Align::Start;
-    column.children.reserve(2);
-    column.children.push_back(std::move(block));
-    column.children.push_back(std::move(alert));
-    return {key, std::move(column)};
-}
-
 ui::Node arrow(const std::string& key, std::string_view glyph, std::string_view accessible_name,
                std::string description, PressMessage on_press) {
     ui::Button button{
@@ -72,26 +58,18 @@ ui::Node arrow(const std::string& key, std::string_view glyph, std::string_view 
     return {key, std::move(button)};
 }
 
-// Title, description, then the card's own widgets, in a padded frame.
-template <class Keys>
-ui::Node card_frame(const Keys& keys, std::string_view title, std::string_view description,
-                    std::vector<ui::Node> widgets) {
-    ui::Column content;
-    content.spacing = kCardContentGap;
-    content.width = ui::Length::fill();
-    content.horizontal = ui::Align::Start;
-    content.children.reserve(2 + widgets.size());
-    content.children.push_back({keys.title, ui::Text{.content = std::string(title), .size = kTitleSize}});
-    content.children.push_back(
-        {keys.description, ui::Text{.content = std::string(description), .size = kDescriptionSize}});
-    for (ui::Node& widget : widgets) content.children.push_back(std::move(widget));
-
-    ui::Container frame;
-    frame.group_name = std::string(title);
-    frame.padding = ui::Padding::all(kCardPadding);
-    frame.width = ui::Length::fill();
-    frame.child.push_back({keys.content, std::move(content)});
-    return {keys.card, std::move(frame)};
+// A card's last block with a refusal below it, spaced as the card's own
+// children are. They share a column of their own so that no card has more
+// than six children: seven would no longer fit the allocator's fast path.
+ui::Node with_alert_below(ui::Node block, ui::Node alert, const std::string& key) {
+    ui::Column column;
+    column.spacing = kCardContentGap;
+    column.width = ui::Length::fill();
+    column.horizontal = ui::Align::Start;
+    column.children.reserve(2);
+    column.children.push_back(std::move(block));
+    column.children.push_back(std::move(alert));
+    return {key, std::move(column)};
 }
 
 // Keys are made once per card: a view of the same shape has the same keys.
@@ -149,14 +127,21 @@ ui::Node model_selector(const State& state, const CardKeys& keys) {
     return {keys.selector, std::move(row)};
 }
 
-// The card of calculator C: its title, its description, then its blocks,
-// rows and selector in the description's order.
+// The card of calculator C in a padded frame: its title, its description,
+// then its blocks, rows and selector in the description's order.
 template <std::size_t C, class State>
 ui::Node card(const State& state) {
     const auto& described = calculator<C>;
     const CardKeys& keys = keys_of<C>();
-    std::vector<ui::Node> widgets;
-    widgets.reserve(described.card.items.size());
+    ui::Column content;
+    content.spacing = kCardContentGap;
+    content.width = ui::Length::fill();
+    content.horizontal = ui::Align::Start;
+    content.children.reserve(2 + described.card.items.size());
+    content.children.push_back(
+        {keys.title, ui::Text{.content = std::string(described.card.title), .size = kTitleSize}});
+    content.children.push_back(
+        {keys.description, ui::Text{.content = std::string(described.card.description), .size = kDescriptionSize}});
     for (std::size_t i = 0; i < described.card.items.size(); ++i) {
         const auto& item = described.card.items[i];
         using Kind = std::remove_cvref_t<decltype(item)>::Kind;
@@ -164,27 +149,34 @@ ui::Node card(const State& state) {
         case Kind::Block: {
             const auto& input = input_with_box(described, item.box);
             const auto* result = item.shown ? result_shown_in(described, item.shown) : nullptr;
-            widgets.push_back(q_block(input.caption, state.*item.box, result ? state.*item.shown : std::string(),
-                                      result ? result->name : std::string_view(),
-                                      bindings::kEdits<C>[index_of(described, input)], keys.items[i],
-                                      input.fallback));
+            content.children.push_back(q_block(input.caption, state.*item.box,
+                                               result ? state.*item.shown : std::string_view(),
+                                               result ? result->name : std::string_view(),
+                                               bindings::kEdits<C>[index_of(described, input)], keys.items[i],
+                                               input.fallback));
             break;
         }
         case Kind::Row:
-            widgets.push_back(
+            content.children.push_back(
                 io_row(item.caption, state.*item.shown, result_shown_in(described, item.shown)->name, keys.items[i]));
             break;
-        case Kind::ModelSelector: widgets.push_back(model_selector<C>(state, keys)); break;
+        case Kind::ModelSelector: content.children.push_back(model_selector<C>(state, keys)); break;
         }
     }
     // Why the results are zeros, below the last block, while the inputs are refused.
-    if (described.accepts && !widgets.empty()) {
+    if (described.accepts && content.children.size() > 2) {
         const bool refused = !described.accepts(inputs_of(described, state));
-        widgets.back() = with_alert_below(std::move(widgets.back()),
-                                          alert_text(refused ? described.refusal : std::string_view(), keys.refusal),
-                                          keys.last);
+        content.children.back() =
+            with_alert_below(std::move(content.children.back()),
+                             alert_text(refused ? described.refusal : std::string_view(), keys.refusal), keys.last);
     }
-    return card_frame(keys, described.card.title, described.card.description, std::move(widgets));
+
+    ui::Container frame;
+    frame.group_name = std::string(described.card.title);
+    frame.padding = ui::Padding::all(kCardPadding);
+    frame.width = ui::Length::fill();
+    frame.child.push_back({keys.content, std::move(content)});
+    return {keys.card, std::move(frame)};
 }
 
 ui::Node card_column(std::string key, std::vector<ui::Node> cards) {
