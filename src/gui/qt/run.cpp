@@ -8,6 +8,7 @@
 #include "cli/window_error.hpp"
 #include "gui/qt/display_check.hpp"
 #include "gui/qt/end_on_signal.hpp"
+#include "gui/qt/screen_fit.hpp"
 #include "gui/qt/startup_guard.hpp"
 #include "gui/qt/theme.hpp"
 #include "gui/qt/window.hpp"
@@ -38,6 +39,7 @@ int run(int argc, char** argv) {
     apply_theme(*app);
 
     Window window;
+    fit_on_screen(window);
     window.show();
     // Closing the window ends the event loop, and so does a request to end the process.
     EndOnSignal end_on_signal;
