@@ -5,11 +5,19 @@
 # after that. Median of RUNS runs each, taken in turns; the target is at most
 # 1.3 times the floor. A second floor, the label at the window's 1024x768,
 # is shown for comparison: it maps before laying out any text (so before the
-# fonts are loaded) and holds a window-sized backing store.
-# usage: bench/gui_startup.sh [TESSIVO_BIN] [RUNS]
+# fonts are loaded) and holds a window-sized backing store. With
+# --accessibility, every program starts with assistive technology turned on
+# (a session bus of the bench's own, as a screen reader sets it), so Qt's
+# AT-SPI bridge is active and the window's accessible objects are made.
+# usage: bench/gui_startup.sh [--accessibility] [TESSIVO_BIN] [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
+accessibility=
+if [ "${1:-}" = --accessibility ]; then
+  accessibility=yes
+  shift
+fi
 bin=${1:-$repo/build/default/tessivo}
 runs=${2:-9}
 
@@ -19,9 +27,10 @@ source "$(dirname "$0")/../tests/support/xvfb.sh"
 command -v Xvfb >/dev/null || fail "Xvfb is not installed"
 
 work=$(mktemp -d)
-xvfb_pid=
+xvfb_pid= bus_pid=
 cleanup() {
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,6 +44,10 @@ start_xvfb "$work"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 unset WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_SESSION_TYPE
+if [ -n "$accessibility" ]; then
+  start_session_bus "$work"
+  /usr/bin/python3 "$repo/tests/gui/e2e/atspi_walk.py" enable || fail "cannot turn on assistive technology"
+fi
 
 measure() {  # title program [args] -> "ms kib"
   "$floor_build/map_watch" "$1" 2 "${@:2}" || fail "no measure of $2 (Xvfb: $(cat "$work/xvfb.log"))"
@@ -57,8 +70,8 @@ sized_ms=$(median 1 "$work/floor_sized") sized_kib=$(median 2 "$work/floor_sized
 app_ms=$(median 1 "$work/tessivo") app_kib=$(median 2 "$work/tessivo")
 
 awk -v fm="$floor_ms" -v fk="$floor_kib" -v sm="$sized_ms" -v sk="$sized_kib" \
-    -v am="$app_ms" -v ak="$app_kib" -v runs="$runs" 'BEGIN {
-  printf "GUI start-up under Xvfb, median of %d runs each\n", runs
+    -v am="$app_ms" -v ak="$app_kib" -v runs="$runs" -v a11y="${accessibility:+ with the accessibility bridge active}" 'BEGIN {
+  printf "GUI start-up under Xvfb%s, median of %d runs each\n", a11y, runs
   printf "%-24s %20s %26s\n", "", "start to mapped (ms)", "resident after 2 s (MiB)"
   printf "%-24s %20.1f %26.1f\n", "Qt floor", fm, fk / 1024
   printf "%-24s %20.1f %26.1f\n", "Qt floor at 1024x768", sm, sk / 1024

@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
@@ -29,12 +30,7 @@ int print(std::string_view text) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // A peer that closes its end only makes writes fail.
-    std::signal(SIGPIPE, SIG_IGN);
-
+int run(int argc, char** argv) {
     std::vector<std::string_view> args(argv, argv + argc);
     switch (tessivo::cli::select_mode(args)) {
     case tessivo::cli::Mode::Daemon:
@@ -58,4 +54,19 @@ int main(int argc, char** argv) {
 #endif
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A peer that closes its end only makes writes fail.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Only start-up gets here: once serving, a failed allocation costs one request its reply.
+        constexpr std::string_view kOutOfMemory = "tessivo: out of memory\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kOutOfMemory.data(), kOutOfMemory.size());
+        return 1;
+    }
 }

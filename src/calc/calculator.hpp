@@ -112,6 +112,11 @@ struct Calculator {
 template <class Values, class State>
 std::string formatted(const CalculatorResult<Values, State>& result, const Values& values);
 
+// The inputs the window's boxes (and the selected row) give, each box read
+// with `parse_num` and its fallback.
+template <class Inputs, class Values, class State>
+Inputs inputs_of(const Calculator<Inputs, Values, State>& calculator, const State& state);
+
 // What the window's recalculate does for every calculator: reads each input
 // from its box (or the selected row), computes, and writes every result the
 // state keeps in its format.

@@ -20,7 +20,7 @@ std::string formatted(const CalculatorResult<Values, State>& result, const Value
 }
 
 template <class Inputs, class Values, class State>
-void recalculate(const Calculator<Inputs, Values, State>& calculator, State& state) {
+Inputs inputs_of(const Calculator<Inputs, Values, State>& calculator, const State& state) {
     Inputs inputs{};
     for (const auto& input : calculator.inputs) {
         if (input.number) {
@@ -29,6 +29,12 @@ void recalculate(const Calculator<Inputs, Values, State>& calculator, State& sta
             inputs.*input.model = state.*input.selected;
         }
     }
+    return inputs;
+}
+
+template <class Inputs, class Values, class State>
+void recalculate(const Calculator<Inputs, Values, State>& calculator, State& state) {
+    const Inputs inputs = inputs_of(calculator, state);
     const bool refused = calculator.accepts && !calculator.accepts(inputs);
     const Values values = refused ? Values{} : calculator.compute(inputs);
     for (const auto& result : calculator.results) {

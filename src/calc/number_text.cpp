@@ -98,7 +98,7 @@ double decimal_value(std::string_view text, const DecimalShape& shape) {
 
 }  // namespace
 
-double parse_num(std::string_view text, double fallback) {
+std::optional<double> read_number(std::string_view text) {
     text = trim_unicode_space(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -111,7 +111,7 @@ double parse_num(std::string_view text, double fallback) {
         magnitude = std::numeric_limits<double>::infinity();
     } else {
         DecimalShape shape;
-        if (!match_decimal(text, shape)) return fallback;
+        if (!match_decimal(text, shape)) return std::nullopt;
         magnitude = decimal_value(text, shape);
     }
     return negative ? -magnitude : magnitude;

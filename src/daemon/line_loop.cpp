@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <new>
 #include <poll.h>
@@ -17,6 +19,8 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // What the buffers hold between lines; after a huge line they shrink back.
 constexpr std::size_t kUsualInput = 4 * kReadChunk;
 constexpr std::size_t kUsualOutput = 256 * 1024;
+// From this size on, a block is mapped on its own and given back when freed.
+constexpr std::size_t kHugeBlock = 1024 * 1024;
 // Room kept for the reply to a line that memory ran out for.
 constexpr std::size_t kShortReply = 256;
 
@@ -130,7 +134,7 @@ private:
         // A failed write loses these replies; the loop goes on regardless.
         write_all(out_fd_, out_);
         out_.clear();
-        if (out_.capacity() > 4 * kUsualOutput) {
+        if (out_.capacity() >= kHugeBlock) {
             try {
                 std::string usual;
                 usual.reserve(kUsualOutput);
@@ -204,6 +208,9 @@ private:
             }
             if (!line.empty() && line.back() == '\r') line = line.first(line.size() - 1);
             if (!answer(line)) return false;
+            // A huge reply goes out before the next is added: appending would
+            // copy it into a block twice its size.
+            if (out_.size() > kUsualOutput) flush();
         }
         return true;
     }
@@ -241,12 +248,20 @@ bool write_all(int fd, std::string_view data) {
 }
 
 void report_stdin_error(int err_fd, std::string_view description) {
-    std::string message = "stdin error: ";
-    message.append(description).push_back('\n');
-    write_all(err_fd, message);
+    // Put together on the stack: the loop must end even when memory is gone.
+    char message[256];
+    constexpr int kRoom = sizeof message - sizeof "stdin error: \n" + 1;
+    const int length = static_cast<int>(std::min<std::size_t>(description.size(), kRoom));
+    const int written = std::snprintf(message, sizeof message, "stdin error: %.*s\n", length, description.data());
+    if (written > 0) write_all(err_fd, std::string_view(message, static_cast<std::size_t>(written)));
 }
 
 void serve_lines(int in_fd, int out_fd, int err_fd, LineServer& server) {
+    // Blocks for huge lines and replies are mapped on their own, so they go
+    // back to the system once freed. Left to itself, the allocator raises
+    // this threshold to the largest block freed so far, and then keeps up to
+    // twice that in its heap after the next huge line.
+    ::mallopt(M_MMAP_THRESHOLD, kHugeBlock);
     Loop(in_fd, out_fd, err_fd, server).run();
 }
 

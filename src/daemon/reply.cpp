@@ -8,10 +8,6 @@ namespace tessivo::daemon {
 
 Reply::Reply(std::string& out) : out_(out), p_(buffer_) { *p_++ = '{'; }
 
-Reply::~Reply() {
-    if (!closed_) flush();
-}
-
 void Reply::flush() {
     out_.append(buffer_, static_cast<std::size_t>(p_ - buffer_));
     p_ = buffer_;
@@ -83,7 +79,6 @@ void Reply::close_array() {
 void Reply::close() {
     close_with('}');
     flush();
-    closed_ = true;
 }
 
 void error_reply(std::string_view message, Reply& reply) { reply.add("error", message); }

@@ -15,9 +15,9 @@ namespace tessivo::daemon {
 // of its outputs, which the tool table checks, the others in fixed code.
 class Reply {
 public:
+    // A reply that is never closed, as when memory runs out while it is
+    // written, adds nothing more to `out`: whoever catches cuts `out` back.
     explicit Reply(std::string& out);
-    // Appends what close() did not.
-    ~Reply();
     Reply(const Reply&) = delete;
     Reply& operator=(const Reply&) = delete;
 
@@ -53,7 +53,6 @@ private:
     static constexpr std::size_t kBufferSize = 1024;
     std::string& out_;
     char* p_;  // next byte to write in buffer_
-    bool closed_ = false;
     char buffer_[kBufferSize];
 
     // Room for `n` bytes at p_, for pieces of a bounded size below kBufferSize.

@@ -4,6 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "calc/formats.hpp"
+#include "calc/number_text.hpp"
+#include "calc/unicode_space.hpp"
+
 namespace tessivo::gui {
 
 namespace {
@@ -45,20 +49,30 @@ std::string spoken_name(std::string_view name) {
     return spoken;
 }
 
+std::string unreadable_note(std::string_view text, double fallback) {
+    if (trim_unicode_space(text).empty() || read_number(text)) return {};
+    return "Not a number: counted as " + fmt_num(fallback);
+}
+
 ui::Node q_block(std::string_view label, std::string_view value, std::string_view result,
-                 std::string_view result_name, MakeMessage make_message, std::string_view key) {
+                 std::string_view result_name, MakeMessage make_message, std::string_view key, double fallback) {
     const std::string what = result_name.empty() ? std::string() : spoken_name(result_name);
-    ui::Text caption{.content = std::string(label), .size = kCaptionSize};
+    ui::Text caption{.content = std::string(label), .size = kCaptionSize, .caption = true};
 
     ui::TextInput input{
         .value = std::string(value),
-        .accessible_name = std::string(label),
-        .description = what.empty() ? std::string() : what + ' ' + std::string(result),
+        .unreadable = unreadable_note(value, fallback),
         .padding = kInputPadding,
         .size = ui::kDefaultTextSize,
         .width = ui::Length::portion(kLeftShare),
         .on_input = make_message,
     };
+    // What the box counts as comes first: it is what a reader must not miss.
+    input.description = input.unreadable;
+    if (!what.empty()) {
+        if (!input.description.empty()) input.description += ". ";
+        input.description.append(what).append(1, ' ').append(result);
+    }
 
     ui::Text result_text{
         .content = std::string(result),
@@ -98,6 +112,10 @@ ui::Node io_row(std::string_view label, std::string_view value, std::string_view
     row.children.push_back({child_key(key, "caption"), std::move(caption)});
     row.children.push_back({child_key(key, "value"), std::move(value_text)});
     return {std::string(key), std::move(row)};
+}
+
+ui::Node alert_text(std::string_view message, std::string_view key) {
+    return {std::string(key), ui::Text{.content = std::string(message), .size = ui::kDefaultTextSize, .alert = true}};
 }
 
 }  // namespace tessivo::gui

@@ -19,11 +19,19 @@ inline constexpr int kRightShare = 4;
 // "monthly_cost") is to a reader: "Monthly cost".
 std::string spoken_name(std::string_view name);
 
+// What a box says about a text that is not a number: "Not a number: counted
+// as 0". Empty for a text that reads as one, or is empty or white space.
+std::string unreadable_note(std::string_view text, double fallback);
+
 // A caption above a row of an input box and its result text. `result_name`
-// says what the result is (empty for none). Keys: `key` for the block, then
-// key.caption, key.row, key.input, key.result.
+// says what the result is (empty for none); `fallback` is what the calculator
+// counts the box as when its text is not a number. Keys: `key` for the block,
+// then key.caption, key.row, key.input, key.result.
 ui::Node q_block(std::string_view label, std::string_view value, std::string_view result,
-                 std::string_view result_name, MakeMessage make_message, std::string_view key);
+                 std::string_view result_name, MakeMessage make_message, std::string_view key, double fallback = 0);
+
+// A refusal shown below a card's last block while `message` is not empty.
+ui::Node alert_text(std::string_view message, std::string_view key);
 
 // A caption and a value side by side, split like an input row; `value_name`
 // says what the value is. Keys: `key`, key.caption, key.value.

@@ -53,16 +53,25 @@ struct Text {
     // is as wide as the widest of them, so that what follows it in its row
     // stays put when it changes.
     std::span<const std::string_view> width_of_widest{};
+    // A refusal: drawn in the danger colour, left out of the layout while
+    // empty, and read out by assistive technology when it appears.
+    bool alert = false;
+    // The caption of the input box that follows it in the tree: it names and
+    // labels that box for assistive technology.
+    bool caption = false;
 };
 
 // No placeholder: an empty box shows nothing. (Nodes are kept small, so that
 // a card's children fit the allocator's fast path.)
 struct TextInput {
     std::string value{};
-    std::string accessible_name{};  // the caption shown above the box
-    // The result shown beside the box with what it is, such as "Monthly cost
-    // $45.13", read out with the box.
+    // What the box tells a reader: the result shown beside it with what it is,
+    // such as "Monthly cost $45.13"; first, while its text is not a number,
+    // what the text counts as.
     std::string description{};
+    // While the text is not a number: what it counts as instead, such as "Not a
+    // number: counted as 0". The box is marked and shows this as its tooltip.
+    std::string unreadable{};
     int padding = 4;
     int size = kDefaultTextSize;
     Length width = Length::fill();

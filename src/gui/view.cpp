@@ -58,11 +58,26 @@ ui::Node arrow(const std::string& key, std::string_view glyph, std::string_view 
     return {key, std::move(button)};
 }
 
+// A card's last block with a refusal below it, spaced as the card's own
+// children are. They share a column of their own so that no card has more
+// than six children: seven would no longer fit the allocator's fast path.
+ui::Node with_alert_below(ui::Node block, ui::Node alert, const std::string& key) {
+    ui::Column column;
+    column.spacing = kCardContentGap;
+    column.width = ui::Length::fill();
+    column.horizontal = ui::Align::Start;
+    column.children.reserve(2);
+    column.children.push_back(std::move(block));
+    column.children.push_back(std::move(alert));
+    return {key, std::move(column)};
+}
+
 // Keys are made once per card: a view of the same shape has the same keys.
 struct CardKeys {
     std::string card, content, title, description;
     std::vector<std::string> items;  // a block's by its input, a row's by its result
     std::string selector, back, model, forward;
+    std::string last, refusal;  // for a calculator that refuses some inputs
 };
 
 template <std::size_t C>
@@ -72,7 +87,8 @@ const CardKeys& keys_of() {
         const std::string prefix(described.card.key);
         CardKeys made{"card." + prefix, "card." + prefix + ".content", "card." + prefix + ".title",
                       "card." + prefix + ".description", {},
-                      prefix + ".selector", prefix + ".prev", prefix + ".model", prefix + ".next"};
+                      prefix + ".selector", prefix + ".prev", prefix + ".model", prefix + ".next",
+                      prefix + ".last", prefix + ".refusal"};
         for (const auto& item : described.card.items) {
             using Kind = std::remove_cvref_t<decltype(item)>::Kind;
             std::string_view name;
@@ -136,7 +152,8 @@ ui::Node card(const State& state) {
             content.children.push_back(q_block(input.caption, state.*item.box,
                                                result ? state.*item.shown : std::string_view(),
                                                result ? result->name : std::string_view(),
-                                               bindings::kEdits<C>[index_of(described, input)], keys.items[i]));
+                                               bindings::kEdits<C>[index_of(described, input)], keys.items[i],
+                                               input.fallback));
             break;
         }
         case Kind::Row:
@@ -145,6 +162,13 @@ ui::Node card(const State& state) {
             break;
         case Kind::ModelSelector: content.children.push_back(model_selector<C>(state, keys)); break;
         }
+    }
+    // Why the results are zeros, below the last block, while the inputs are refused.
+    if (described.accepts && content.children.size() > 2) {
+        const bool refused = !described.accepts(inputs_of(described, state));
+        content.children.back() =
+            with_alert_below(std::move(content.children.back()),
+                             alert_text(refused ? described.refusal : std::string_view(), keys.refusal), keys.last);
     }
 
     ui::Container frame;

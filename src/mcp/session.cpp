@@ -1,6 +1,7 @@
 #include "mcp/session.hpp"
 
 #include <cstddef>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -50,6 +51,18 @@ json::Object initialize_result(std::string_view version) {
 }  // namespace
 
 void Session::answer(std::span<char> text, std::string& out) {
+    // An initialize whose response is lost to a failed allocation has not
+    // happened: the client, told so, may send it again.
+    const std::string_view version_before = protocol_version_;
+    try {
+        answer_message(text, out);
+    } catch (const std::bad_alloc&) {
+        protocol_version_ = version_before;
+        throw;
+    }
+}
+
+void Session::answer_message(std::span<char> text, std::string& out) {
     // Responses echo no more of a message than its own bytes (ids, method
     // and tool names), plus what a bounded batch adds: room made once keeps
     // a huge answer from being copied as it grows, and room not written

@@ -23,6 +23,7 @@ public:
     bool initialized() const { return !protocol_version_.empty(); }
 
 private:
+    void answer_message(std::span<char> text, std::string& out);
     // Appends the response to one message, if it gets one; returns whether it did.
     bool respond(const MessageFields& message, bool in_batch, std::string& out);
     Outcome dispatch(const MessageFields& message, std::string_view method, bool in_batch);

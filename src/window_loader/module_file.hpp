@@ -3,17 +3,26 @@
 
 namespace tessivo::window_loader {
 
-// The window module's file, or why there is none to load.
+// The window module, opened and checked, or why there is none to load.
 struct ModuleFile {
-    std::string path;     // empty when none was found
-    std::string problem;  // why, when none was found
+    std::string path;     // where it was looked for
+    int fd = -1;          // open for reading once it passed every check
+    std::string problem;  // why not, when fd is -1
 };
 
-// Looks only where the program's own file is (through /proc/self/exe): first
-// in the package's private library folder, as installed, then beside the
-// executable, as built. Never where an environment variable, the current
-// directory or a search path points: outside input must not choose which code
-// the program runs.
-ModuleFile find_window_module();
+// Looks in one place only, found from the program's own file (through
+// /proc/self/exe): beside the program when it stands in the folder it was
+// built in, else in the private library folder of the installation it
+// stands in. Never where an environment variable, the current folder or a
+// search path points: outside input must not choose which code runs.
+//
+// The module is taken only if nobody but root and the user running the
+// program can change it: a regular file owned by one of them and writable by
+// no one else, in folders of the same kind up to the installation's root (or
+// the build folder), below folders that others cannot rename it out of. And
+// it must be this build's own module, as built or as stripped by installing:
+// its digest is built into the program. So a planted, damaged or foreign
+// module is refused before any of its code runs.
+ModuleFile open_window_module();
 
 }  // namespace tessivo::window_loader

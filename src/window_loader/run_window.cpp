@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <string>
+#include <unistd.h>
 
-#include "cli/texts.hpp"
+#include "cli/window_error.hpp"
 #include "gui/qt/module_entry.hpp"
 #include "window_loader/module_file.hpp"
 
@@ -12,35 +13,35 @@ namespace tessivo::window_loader {
 
 namespace {
 
-int cannot_open(std::string reason) {
-    // One line, whatever a path or the dynamic loader's message holds.
-    for (char& c : reason) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = '?';
-    }
-    std::fprintf(stderr, "tessivo: cannot open the window: %s\n", reason.c_str());
+int cannot_open(const std::string& reason) {
+    std::fputs(cli::window_error_line(reason).c_str(), stderr);
     return 1;
+}
+
+// The loader's message with the descriptor's name put back to the file's.
+std::string loader_message(const std::string& fd_path, const std::string& path) {
+    std::string message = ::dlerror();
+    if (message.rfind(fd_path, 0) == 0) message.replace(0, fd_path.size(), path);
+    return message;
 }
 
 }  // namespace
 
 int run_window(int argc, char** argv) {
-    const ModuleFile module_file = find_window_module();
-    if (module_file.path.empty()) return cannot_open(module_file.problem);
-    const std::string& path = module_file.path;
+    const ModuleFile module = open_window_module();
+    if (module.fd < 0) return cannot_open(module.problem);
 
-    // Every symbol bound now: a part that does not fit fails here with its
-    // reason, not half-way through the window. It stays loaded until the
-    // process ends, since Qt's exit handlers live in it.
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) return cannot_open(std::string("cannot load the window module: ") + ::dlerror());
+    // Loaded through the descriptor that was checked, so the file checked is
+    // the file run. Every symbol is bound now: a part that does not fit fails
+    // here with its reason, not half-way through the window. It stays loaded
+    // until the process ends, since Qt's exit handlers live in it.
+    const std::string fd_path = "/proc/self/fd/" + std::to_string(module.fd);
+    void* handle = ::dlopen(fd_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ::close(module.fd);
+    if (!handle) return cannot_open("cannot load the window module: " + loader_message(fd_path, module.path));
 
-    auto* window_main = reinterpret_cast<decltype(&tessivo_window_main)>(::dlsym(module, gui::qt::kWindowMainSymbol));
-    auto* version = reinterpret_cast<decltype(&tessivo_window_version)>(::dlsym(module, gui::qt::kWindowVersionSymbol));
-    if (!window_main || !version) return cannot_open(path + " is not a window module of tessivo");
-    if (version() != cli::kVersion) {
-        return cannot_open(path + " is the window module of tessivo " + version() + ", not of " +
-                           std::string(cli::kVersion));
-    }
+    auto* window_main = reinterpret_cast<decltype(&tessivo_window_main)>(::dlsym(handle, gui::qt::kWindowMainSymbol));
+    if (!window_main) return cannot_open(module.path + " has no window to open");
     return window_main(argc, argv);
 }
 

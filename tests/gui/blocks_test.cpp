@@ -24,6 +24,7 @@ TEST(InputBlock, IsACaptionAboveAnInputBoxAndItsResult) {
     EXPECT_EQ(caption.size, 11);
     EXPECT_EQ(caption.width, ui::Length::content());
     EXPECT_FALSE(caption.selectable);
+    EXPECT_TRUE(caption.caption);  // names and labels the box below it
 
     const auto& row = std::get<ui::Row>(column.children[1].kind);
     EXPECT_EQ(row.spacing, 6);
@@ -33,7 +34,6 @@ TEST(InputBlock, IsACaptionAboveAnInputBoxAndItsResult) {
 
     const auto& input = std::get<ui::TextInput>(row.children[0].kind);
     EXPECT_EQ(input.value, "12");
-    EXPECT_EQ(input.accessible_name, "Power (W)");
     EXPECT_EQ(input.description, "Power 16 Watts(W)");
     EXPECT_EQ(input.padding, 4);
     EXPECT_EQ(input.size, ui::kDefaultTextSize);
@@ -49,6 +49,52 @@ TEST(InputBlock, IsACaptionAboveAnInputBoxAndItsResult) {
     EXPECT_EQ(result.vertical, ui::Align::Center);
     EXPECT_TRUE(result.selectable);
     EXPECT_EQ(result.description, "Power");
+    EXPECT_EQ(input.unreadable, "");
+}
+
+// A text the calculator cannot read is marked on its box, with what it counts
+// as instead: never a silent 0.
+TEST(InputBlock, MarksATextThatIsNotANumberWithWhatItCountsAs) {
+    struct Case {
+        std::string text;
+        bool marked;
+    };
+    const std::vector<Case> cases{
+        {"1,000", true}, {"$100", true}, {"1,5", true},  {"5%", true},   {"12abc", true},
+        {"0x10", true},  {"1_000", true}, {"\uFF11\uFF10\uFF10", true},  // fullwidth digits
+        {"-", true},     {".", true},    {"1e", true},   {"1 2", true},  {"\u200B5", true},
+        {"", false},     {"   ", false}, {"\u3000\t", false}, {"12", false}, {" 12 ", false},
+        {"-2", false},   {"+.5", false}, {"1e3", false}, {"inf", false}, {"NaN", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE('"' + c.text + '"');
+        const ui::Node block = q_block("Cost Price ($)", c.text, "200", "profit", make<MarginCost>, "margin.cost");
+        const auto& input = std::get<ui::TextInput>(std::get<ui::Row>(std::get<ui::Column>(block.kind).children[1].kind).children[0].kind);
+        EXPECT_EQ(input.value, c.text);
+        EXPECT_EQ(input.unreadable, c.marked ? "Not a number: counted as 0" : "");
+        EXPECT_EQ(input.description, c.marked ? "Not a number: counted as 0. Profit 200" : "Profit 200");
+    }
+    // Days per month count as 30; a box without a result says only what it counts as.
+    EXPECT_EQ(unreadable_note("thirty", 30), "Not a number: counted as 30");
+    const ui::Node days = q_block("Days / Month", "x", "$4.50", "monthly_cost", make<ElecDays>, "elec.days", 30);
+    const auto& days_row = std::get<ui::Row>(std::get<ui::Column>(days.kind).children[1].kind);
+    EXPECT_EQ(std::get<ui::TextInput>(days_row.children[0].kind).description,
+              "Not a number: counted as 30. Monthly cost $4.50");
+    const ui::Node bare = q_block("Variable Cost / Unit ($)", "ten", "", "", make<BeVariable>, "be.variable");
+    const auto& bare_row = std::get<ui::Row>(std::get<ui::Column>(bare.kind).children[1].kind);
+    EXPECT_EQ(std::get<ui::TextInput>(bare_row.children[0].kind).description, "Not a number: counted as 0");
+}
+
+TEST(AlertText, IsADangerTextThatIsEmptyWithoutARefusal) {
+    for (std::string_view message : {"power and resistance must be non-negative", ""}) {
+        const ui::Node node = alert_text(message, "ohm.refusal");
+        EXPECT_EQ(node.key, "ohm.refusal");
+        const auto& text = std::get<ui::Text>(node.kind);
+        EXPECT_EQ(text.content, message);
+        EXPECT_TRUE(text.alert);
+        EXPECT_EQ(text.size, ui::kDefaultTextSize);
+        EXPECT_FALSE(text.selectable);
+    }
 }
 
 TEST(InputBlock, AnEmptyResultKeepsItsShareAndTheBoxKeepsItsWidth) {

@@ -125,6 +125,13 @@ TEST(View, CardsSitInTheirColumnsWithTitleDescriptionAndWidgetsInOrder) {
 
         std::vector<std::string> expected{key + ".title", key + ".description"};
         for (const Widget& widget : card.widgets) expected.emplace_back(widget.key);
+        // A refusal shares a column with the last widget, below it.
+        if (!card.refusal.empty()) {
+            const std::string last = expected.back();
+            expected.back() = short_key(card.card) + ".last";
+            EXPECT_EQ(keys_of(std::get<ui::Column>(at(root, expected.back()).kind).children),
+                      (std::vector<std::string>{last, short_key(card.card) + ".refusal"}));
+        }
         ASSERT_EQ(keys_of(content.children), expected);
 
         const auto& title = std::get<ui::Text>(content.children[0].kind);
@@ -145,13 +152,16 @@ TEST(View, EveryInputBlockShowsItsFieldsAndSendsItsMessage) {
             const std::string key(block.key);
             SCOPED_TRACE(key);
             EXPECT_EQ(std::get<ui::Text>(at(root, key + ".caption").kind).content, block.caption);
+            EXPECT_TRUE(std::get<ui::Text>(at(root, key + ".caption").kind).caption);
 
             const std::string shown =
                 block.result.empty() ? "" : short_key(card.card) + "." + std::string(block.result) + " out";
             const auto& input = std::get<ui::TextInput>(at(root, key + ".input").kind);
             EXPECT_EQ(input.value, key + " in");
-            EXPECT_EQ(input.accessible_name, block.caption);
-            EXPECT_EQ(input.description, block.result.empty() ? "" : std::string(block.what) + " " + shown);
+            // The labels are no numbers: each box says what its calculator counts it as.
+            const std::string note = key == "elec.days" ? "Not a number: counted as 30" : "Not a number: counted as 0";
+            EXPECT_EQ(input.unreadable, note);
+            EXPECT_EQ(input.description, block.result.empty() ? note : note + ". " + std::string(block.what) + " " + shown);
             EXPECT_EQ(input.width, ui::Length::portion(3));
             ASSERT_NE(input.on_input, nullptr);
             ASSERT_EQ(entry.messages.size(), 1u);
@@ -192,6 +202,38 @@ TEST(View, TheThirdBreakEvenBlockNeverShowsAResult) {
         const ui::Node root = view(app);
         EXPECT_EQ(std::get<ui::Text>(at(root, "be.variable.result").kind).content, "");
         EXPECT_EQ(std::get<ui::TextInput>(at(root, "be.variable.input").kind).value, text);
+    }
+}
+
+// Only a negative power or resistance is refused; the results stay the zeros
+// the calculator gives for it.
+TEST(View, TheOhmCardShowsTheRefusalWhilePowerOrResistanceIsNegative) {
+    struct Case {
+        std::string power, resistance;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {"-5", "", true},    {"", "-1", true},    {"-0.001", "4", true}, {"-inf", "", true}, {" -2 ", "-3", true},
+        {"", "", false},     {"5", "4", false},   {"-0", "", false},     {"", "nan", false}, {"-abc", "", false},
+        {"", "- 4", false},
+    };
+    // Below the last block, spaced as the card's own children are.
+    const ui::Node fresh = view(new_app());
+    const auto& last = std::get<ui::Column>(at(fresh, "ohm.last").kind);
+    EXPECT_EQ(keys_of(last.children), (std::vector<std::string>{"ohm.voltage", "ohm.refusal"}));
+    EXPECT_EQ(last.spacing, 5);
+    EXPECT_EQ(last.width, ui::Length::fill());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.power + " / " + c.resistance);
+        App app = new_app();
+        update(app, OhmCurrent{"2"});
+        update(app, OhmPower{c.power});
+        update(app, OhmResistance{c.resistance});
+        const ui::Node root = view(app);
+        const auto& refusal = std::get<ui::Text>(at(root, "ohm.refusal").kind);
+        EXPECT_TRUE(refusal.alert);
+        EXPECT_EQ(refusal.content, c.refused ? "power and resistance must be non-negative" : "");
+        EXPECT_EQ(std::get<ui::Text>(at(root, "ohm.current.result").kind).content, c.refused ? "0 Amps(A)" : "2 Amps(A)");
     }
 }
 

@@ -2,8 +2,11 @@
 // messages below it, whether the server skips their bulk or echoes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "mcp_session.hpp"
 #include "sanitized.hpp"
@@ -97,10 +100,12 @@ TEST(McpLimits, HugeMessagesBelowTheLimitCostAtMostTwiceTheirLength) {
         for (std::size_t i = 0; i < count; ++i) units += huge.unit;
 
         Conversation peer(mcp_binary(), {});
-        peer.send(initialize_line(huge.version) + "\n" + huge.head + units + huge.tail + "\n");
+        peer.send(initialize_line(huge.version) + "\n");
         bool ok = false;
         peer.read_line(ok);
         ASSERT_TRUE(ok);
+        const long idle_kib = peer.status_kib("VmRSS");
+        peer.send(huge.head + units + huge.tail + "\n");
         const std::string response = peer.read_line(ok, 60'000);
         const std::string expected = huge.response_head + (huge.echoed ? units : "") + huge.response_tail;
         // Not EXPECT_EQ: a failure would print 100 MB.
@@ -108,7 +113,70 @@ TEST(McpLimits, HugeMessagesBelowTheLimitCostAtMostTwiceTheirLength) {
         const std::size_t message_size = huge.head.size() + units.size() + huge.tail.size();
         const long peak_kib = peer.status_kib("VmHWM");
         EXPECT_LE(peak_kib * 1024, static_cast<long>(2 * message_size + 8 * 1024 * 1024));
-        std::printf("%s: %zu bytes, peak %ld KiB\n", huge.what, message_size, peak_kib);
+        // And nothing of it is kept once the next message is answered.
+        peer.send(kPing + "\n");
+        EXPECT_EQ(peer.read_line(ok), kPong);
+        const long after_kib = peer.status_kib("VmRSS");
+        EXPECT_LE(after_kib, idle_kib + 4 * 1024);
+        std::printf("%s: %zu bytes, resident %ld KiB idle, peak %ld KiB, %ld KiB after\n", huge.what, message_size,
+                    idle_kib, peak_kib, after_kib);
+        EXPECT_EQ(peer.finish(), 0);
+    }
+}
+
+// Responses that outweigh their message (a batch of tools/list), and
+// messages after a huge one in the same read, within the same bound.
+TEST(McpLimits, ResponsesOfABatchAndMessagesAfterAHugeOneStayWithinTheBound) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers' memory overhead hides the server's";
+    const std::string list_response = run_initialized({R"({"jsonrpc":"2.0","id":0,"method":"tools/list"})"}).out;
+    const std::string id_zero = R"({"id":0)";
+    ASSERT_EQ(list_response.rfind(id_zero + ",", 0), 0u) << list_response;
+    // The response without its id and line feed.
+    const std::string after_id = list_response.substr(id_zero.size(), list_response.size() - id_zero.size() - 1);
+    std::string batch, batch_response;
+    for (int i = 1; i <= 256; ++i) {
+        const std::string id = std::to_string(i);
+        batch.append(i == 1 ? "[" : ",").append(R"({"jsonrpc":"2.0","method":"tools/list","id":)").append(id) += '}';
+        batch_response.append(i == 1 ? "[" : ",").append(R"({"id":)").append(id).append(after_id);
+    }
+    batch += ']';
+    batch_response += ']';
+    const std::string name(60 * 1000 * 1000, 'x');
+    const struct {
+        const char* what;
+        const char* version;
+        std::vector<std::string> lines;  // sent in one write
+        std::vector<std::string> responses;
+    } cases[] = {
+        {"a batch of 256 tools/list", "2025-03-26", {batch}, {batch_response}},
+        {"a method name echoed back, more messages in the same read", "2025-06-18",
+         {R"({"jsonrpc":"2.0","id":1,"method":")" + name + "\"}", kPing, kPing},
+         {R"({"error":{"code":-32601,"message":"Method not found: )" + name + R"("},"id":1,"jsonrpc":"2.0"})",
+          kPong, kPong}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Conversation peer(mcp_binary(), {});
+        peer.send(initialize_line(c.version) + "\n");
+        bool ok = false;
+        peer.read_line(ok);
+        ASSERT_TRUE(ok);
+        std::string input;
+        std::size_t longest = 0;
+        for (const std::string& line : c.lines) {
+            input += line + "\n";
+            longest = std::max(longest, line.size());
+        }
+        // Responses are read while the messages are sent, as a streaming client must.
+        std::thread sender([&] { peer.send(input); });
+        for (const std::string& expected : c.responses) {
+            const std::string response = peer.read_line(ok, 60'000);
+            EXPECT_TRUE(response == expected) << response.substr(0, 300) << " ... " << response.size() << " bytes";
+        }
+        sender.join();
+        const long peak_kib = peer.status_kib("VmHWM");
+        EXPECT_LE(peak_kib * 1024, static_cast<long>(2 * longest + 8 * 1024 * 1024));
+        std::printf("%s: longest line %zu bytes, peak %ld KiB\n", c.what, longest, peak_kib);
         EXPECT_EQ(peer.finish(), 0);
     }
 }

@@ -69,7 +69,9 @@ if [ "$with_gui" = 1 ]; then
   window_module_loads /usr/bin/tessivo
 fi
 if command -v man >/dev/null; then
-  [ "$(man -w tessivo)" = /usr/share/man/man1/tessivo.1.gz ] || fail "man -w tessivo: $(man -w tessivo)"
+  for page in tessivo tessivo-mcp; do
+    [ "$(man -w $page)" = /usr/share/man/man1/$page.1.gz ] || fail "man -w $page: $(man -w $page)"
+  done
 fi
 files=$(expected_files "$with_gui" "$window_module" | sed 's|^|/usr/|')
 while read -r path; do

@@ -20,11 +20,13 @@ echo "installed under /usr:"; sed 's/^/  /' <<<"$actual"
 
 [ "$("$root/bin/tessivo" --version)" = "tessivo v$version" ] || fail "staged binary --version: $("$root/bin/tessivo" --version)"
 
-gzip -t "$root/share/man/man1/tessivo.1.gz" || fail "man page is not a valid gzip file"
-[ "$(MANPATH=$root/share/man man -w tessivo)" = "$root/share/man/man1/tessivo.1.gz" ] \
-  || fail "man -w does not find the staged page"
-page=$(MANPATH=$root/share/man MANWIDTH=80 man tessivo 2>/dev/null)
-grep -qE '^ +tessivo +- ' <<<"$page" || fail "staged man page does not render"
+for name in tessivo tessivo-mcp; do
+  gzip -t "$root/share/man/man1/$name.1.gz" || fail "$name.1.gz is not a valid gzip file"
+  [ "$(MANPATH=$root/share/man man -w $name)" = "$root/share/man/man1/$name.1.gz" ] \
+    || fail "man -w does not find the staged page of $name"
+  page=$(MANPATH=$root/share/man MANWIDTH=80 man $name 2>/dev/null)
+  grep -qE "^ +$name +- " <<<"$page" || fail "the staged man page of $name does not render"
+done
 
 if [ "$with_gui" = 1 ]; then
   need desktop-file-validate appstreamcli

@@ -12,11 +12,15 @@ need() {
 # The files an installation holds, relative to the prefix. with_gui is 1 or 0;
 # window_module is the window module's path relative to the prefix.
 expected_files() {
-  local with_gui=$1 window_module=${2:-}
+  local with_gui=$1 window_module=${2:-} package=tessivo-daemon
+  [ "$with_gui" = 0 ] || package=tessivo
   {
     echo bin/tessivo
     echo bin/tessivo-mcp
     echo share/man/man1/tessivo.1.gz
+    echo share/man/man1/tessivo-mcp.1.gz
+    echo "share/doc/$package/changelog.gz"
+    echo "share/doc/$package/copyright"
     if [ "$with_gui" = 1 ]; then
       echo "$window_module"
       echo share/applications/tessivo.desktop

@@ -17,9 +17,11 @@ out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "appst
 echo "appstreamcli: $out"
 
 # Lint the way Debian's tools do: any groff warning is printed.
-out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
-      man --warnings -E UTF-8 -l -Tutf8 -Z "$dir/tessivo.1" 2>&1 >/dev/null) || fail "man: $out"
-[ -z "$out" ] || fail "man page warnings: $out"
+for manual in tessivo.1 tessivo-mcp.1; do
+  out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$dir/$manual" 2>&1 >/dev/null) || fail "man $manual: $out"
+  [ -z "$out" ] || fail "$manual warnings: $out"
+done
 page=$(MANWIDTH=80 man -l "$dir/tessivo.1" 2>/dev/null)
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS "DAEMON PROTOCOL" "EXIT STATUS"; do
   grep -qx "$section" <<<"$page" || fail "man page lacks the section $section"
@@ -39,6 +41,11 @@ echo "man page: no warnings"
 grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\"" "$metainfo" \
   || fail "metainfo has no dated release $version"
 grep -q "^\.TH TESSIVO 1 .*\"tessivo $version\"" "$dir/tessivo.1" || fail "man page header is not for $version"
+grep -q "^\.TH TESSIVO-MCP 1 .*\"tessivo $version\"" "$dir/tessivo-mcp.1" || fail "tessivo-mcp.1 header is not for $version"
+head -n1 "$dir/changelog" | grep -qx "tessivo ($version) unstable; urgency=medium" \
+  || fail "the changelog's last entry is not for $version: $(head -n1 "$dir/changelog")"
+head -n1 "$dir/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || fail "the copyright file is not machine-readable"
 
 # The metainfo's launchable is the desktop entry shipped beside it.
 grep -q '<launchable type="desktop-id">tessivo.desktop</launchable>' "$metainfo" \

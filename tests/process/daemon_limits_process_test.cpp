@@ -3,12 +3,15 @@
 // a standard output past the file-size limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "sanitized.hpp"
 #include "calculator_goldens.hpp"
@@ -62,8 +65,15 @@ TEST(DaemonLimits, LineOverTheLimitGetsOneErrorAndTheNextLineIsServed) {
     EXPECT_EQ(result.exit_code, 0);
 }
 
-// Peak memory within twice the line and a few MiB, whatever the line holds,
-// and back to what it was once the line is served.
+std::string unknown_tool(const std::string& name) { return R"({"tool":")" + name + "\"}"; }
+std::string unknown_tool_reply(const std::string& name) {
+    return R"({"error":"unknown tool: \")" + name + R"(\". Send {\"tool\":\"list\"} for options."})";
+}
+
+// Peak memory within twice the longest line and a few MiB, whatever the lines
+// hold and whatever follows them in the same read, and back to what it was
+// once they are served: the allocator keeps nothing of a huge line, whatever
+// huge lines came before.
 TEST(DaemonLimits, HugeLinesCostAtMostTwiceTheirLengthAndShrinkBack) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers' memory overhead hides the daemon's";
     const std::size_t size = 50 * 1000 * 1000;
@@ -71,15 +81,24 @@ TEST(DaemonLimits, HugeLinesCostAtMostTwiceTheirLengthAndShrinkBack) {
     for (int i = 0; members.size() < size; ++i) members += ",\"k" + std::to_string(i) + "\":0";
     members += "}";
     const std::string name(size, 'n');
+    const std::string name_32(static_cast<std::size_t>(31.9 * kMiB), 'm');
+    const std::string name_20(20 * kMiB, 'k');
+    const std::string name_60(60 * 1000 * 1000, 'l');
     const struct {
         const char* what;
-        std::string line;
-        std::string reply;
+        std::vector<std::string> lines;
+        std::vector<std::string> replies;
+        bool one_by_one;  // each line sent once the one before is answered, else all in one write
     } cases[] = {
-        {"an array of zeros", ohm_with_zeros(size), kOhm},
-        {"millions of members", members, kOhm},
-        {"a long text echoed back", R"({"tool":")" + name + "\"}",
-         R"({"error":"unknown tool: \")" + name + R"(\". Send {\"tool\":\"list\"} for options."})"},
+        {"an array of zeros", {ohm_with_zeros(size)}, {kOhm}, false},
+        {"millions of members", {members}, {kOhm}, false},
+        {"a long text echoed back", {unknown_tool(name)}, {unknown_tool_reply(name)}, false},
+        {"a long text echoed back, more requests in the same read",
+         {unknown_tool(name_60), kListRequest, kListRequest, kListRequest},
+         {unknown_tool_reply(name_60), kList, kList, kList}, false},
+        {"texts of 31.9 MiB, 31.9 MiB and 20 MiB echoed back",
+         {unknown_tool(name_32), unknown_tool(name_32), unknown_tool(name_20)},
+         {unknown_tool_reply(name_32), unknown_tool_reply(name_32), unknown_tool_reply(name_20)}, true},
     };
     for (const auto& c : cases) {
         // Asked while the daemon waits for more: the peak of this program, not of the fork that started it.
@@ -88,18 +107,30 @@ TEST(DaemonLimits, HugeLinesCostAtMostTwiceTheirLengthAndShrinkBack) {
         peer.send(kListRequest + "\n");
         ASSERT_EQ(peer.read_line(ok), kList);
         const long idle_kib = peer.status_kib("VmRSS");
-        peer.send(c.line + "\n");
-        const std::string reply = peer.read_line(ok, 60'000);
-        EXPECT_TRUE(reply == c.reply) << c.what << ": " << reply.substr(0, 200);
+        std::string input;
+        std::size_t longest = 0;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            input += c.lines[i] + "\n";
+            longest = std::max(longest, c.lines[i].size());
+            if (!c.one_by_one && i + 1 < c.lines.size()) continue;
+            // Replies are read while the lines are sent, as a streaming peer must.
+            std::thread sender([&] { peer.send(input); });
+            for (std::size_t r = c.one_by_one ? i : 0; r <= i; ++r) {
+                const std::string reply = peer.read_line(ok, 60'000);
+                EXPECT_TRUE(reply == c.replies[r]) << c.what << ": " << reply.substr(0, 200);
+            }
+            sender.join();
+            input.clear();
+        }
         const long peak_kib = peer.status_kib("VmHWM");
-        EXPECT_LE(peak_kib * 1024, static_cast<long>(2 * c.line.size() + 8 * kMiB)) << c.what;
+        EXPECT_LE(peak_kib * 1024, static_cast<long>(2 * longest + 8 * kMiB)) << c.what;
         // And the buffers shrink back once the next line is served.
         peer.send(kListRequest + "\n");
         ASSERT_EQ(peer.read_line(ok), kList);
         const long after_kib = peer.status_kib("VmRSS");
         EXPECT_LE(after_kib, idle_kib + 4 * 1024) << c.what;
-        std::printf("%s: %zu bytes, resident %ld KiB idle, peak %ld KiB, %ld KiB after\n", c.what, c.line.size(),
-                    idle_kib, peak_kib, after_kib);
+        std::printf("%s: longest line %zu bytes, resident %ld KiB idle, peak %ld KiB, %ld KiB after\n", c.what,
+                    longest, idle_kib, peak_kib, after_kib);
         EXPECT_EQ(peer.finish(), 0);
     }
 }
@@ -125,6 +156,42 @@ TEST(DaemonLimits, MemoryRunningOutCostsOneRequestItsReplyAndNothingMore) {
     EXPECT_EQ(result.out, kList + "\n" + kOutOfMemory + "\n" + kList + "\n" + kOutOfMemory + "\n" + kList + "\n");
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.term_signal, 0);
+}
+
+// A reply too large for what memory is left, with more requests after it in
+// the same read: under every limit from too tight for the reply to room for
+// all, each reply is the right one or the out-of-memory error, and the
+// daemon ends as usual.
+TEST(DaemonLimits, MemoryRunningOutWhileAHugeReplyIsWrittenCostsRepliesOnly) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+    long idle_kib;
+    {
+        Conversation idle(tessivo_binary(), {"--daemon"});
+        idle.send(kListRequest + "\n");
+        bool ok = false;
+        ASSERT_EQ(idle.read_line(ok), kList);
+        idle_kib = idle.status_kib("VmSize");
+        ASSERT_GT(idle_kib, 0);
+    }
+    const std::string name(10 * kMiB, 'n');
+    const std::string echo_reply = unknown_tool_reply(name);
+    std::string input = unknown_tool(name) + "\n";
+    for (int i = 0; i < 50; ++i) input += kListRequest + "\n";
+    for (long room_mib = 0; room_mib <= 36; room_mib += 3) {
+        ProcessOptions options;
+        options.limits = {{RLIMIT_AS, (idle_kib + room_mib * 1024) * 1024}};
+        const ProcessResult result = daemon(input, options);
+        EXPECT_EQ(result.term_signal, 0) << room_mib << " MiB";
+        EXPECT_EQ(result.exit_code, 0) << room_mib << " MiB";
+        std::istringstream replies(result.out);
+        std::string reply;
+        int count = 0;
+        while (std::getline(replies, reply)) {
+            const std::string& expected = count++ == 0 ? echo_reply : kList;
+            EXPECT_TRUE(reply == expected || reply == kOutOfMemory) << room_mib << " MiB: " << reply.substr(0, 100);
+        }
+        EXPECT_EQ(count, 51) << room_mib << " MiB";
+    }
 }
 
 TEST(DaemonLimits, NonBlockingStandardInputIsWaitedFor) {

@@ -1,13 +1,19 @@
-// The program on its own, copied where no window module lies beside it or in
-// its private library folder, or where a broken one does: the commands that
-// open no window work as ever, and the window says in one line why it cannot
-// open.
+// Copies of the program standing alone in temporary folders: installed with
+// its window module or without it, with a module damaged or not its own,
+// with the module or its folders open to other users, or planted by another
+// user (nobody). The commands that open no window always work; the window
+// loads only its own module from where it belongs, and otherwise says in one
+// line why not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -24,108 +30,277 @@ using tessivo::testing::tessivo_binary;
 constexpr const char* kRoiRequest = "{\"tool\":\"roi\",\"investment\":1000,\"revenue\":1500}\n";
 constexpr const char* kRoiReply = "{\"profit\":\"500\",\"roi\":\"50 %\",\"tool\":\"roi\"}\n";
 constexpr const char* kCannotOpen = "tessivo: cannot open the window: ";
+// What a module that loads says first with no display: its own display check.
+const std::string kLoaded = "no display: neither WAYLAND_DISPLAY nor DISPLAY is set\n";
+const std::vector<std::string> kDisplayVariables = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                                                    "XDG_SESSION_TYPE"};
+constexpr uid_t kNobody = 65534;
 
-// <temp>/bin/tessivo, a copy of the program with nothing of its package around it.
+std::string digest_refusal(const fs::path& module) {
+    return module.string() + " is not the window module of this build: its SHA-256 is ";
+}
+
+// The window's one line on standard error, after its common beginning.
+std::string window_refusal(const ProcessResult& result) {
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind(kCannotOpen, 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_TRUE(!result.err.empty() && result.err.back() == '\n') << result.err;
+    return result.err.substr(std::min(result.err.size(), std::string(kCannotOpen).size()));
+}
+
+// <temp>/above/inst is an installation: bin/tessivo, a copy of the program,
+// and, once installed, its window module in the private library folder.
 class LoneProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
+        base_ = fs::temp_directory_path() /
                 ("tessivo-lone-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        above_ = base_ / "above";
+        root_ = above_ / "inst";
+        program_ = root_ / INSTALLED_PROGRAM;
+        module_ = root_ / INSTALLED_WINDOW_MODULE;
+        fs::remove_all(base_);
         fs::create_directories(root_ / "bin");
-        fs::copy_file(tessivo_binary(), program());
+        // Whatever the umask: another user must reach what the test plants for it.
+        for (const fs::path& folder : {base_, above_, root_}) fs::permissions(folder, fs::perms(0755));
+        fs::copy_file(tessivo_binary(), program_);
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override { fs::remove_all(base_); }
 
-    std::string program() const { return (root_ / "bin" / "tessivo").string(); }
-    fs::path beside() const { return root_ / "bin" / "tessivo-window.so"; }
+    // A copy of `source` where the installation's module belongs, mode 644.
+    void install_module(const fs::path& source = WINDOW_MODULE) const {
+        fs::create_directories(module_.parent_path());
+        fs::copy_file(source, module_, fs::copy_options::overwrite_existing);
+        fs::permissions(module_, fs::perms(0644));
+    }
 
-    ProcessResult run(std::vector<std::string> args, std::string input = "") const {
+    ProcessResult run(const fs::path& program, std::vector<std::string> args = {}, std::string input = "",
+                      std::vector<std::string> env = {}) const {
         ProcessOptions options;
         options.args = std::move(args);
         options.input = std::move(input);
         // The window must not depend on what display the test machine has.
-        options.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"};
-        return run_process(program(), options);
+        options.unset_env = kDisplayVariables;
+        options.env = std::move(env);
+        return run_process(program.string(), options);
     }
 
+    // What the window says about its module, after the common beginning.
+    std::string window_of(const fs::path& program) const { return window_refusal(run(program)); }
+
     void expect_commands_without_window_work() const {
-        const ProcessResult daemon = run({"--daemon"}, kRoiRequest);
+        const ProcessResult daemon = run(program_, {"--daemon"}, kRoiRequest);
         EXPECT_EQ(daemon.out, kRoiReply);
         EXPECT_EQ(daemon.err.rfind("Tessivo daemon v2.1.0", 0), 0u) << daemon.err;
         EXPECT_EQ(daemon.exit_code, 0);
         for (const char* flag : {"--version", "-v"}) {
-            const ProcessResult version = run({flag});
+            const ProcessResult version = run(program_, {flag});
             EXPECT_EQ(version.out, "tessivo v2.1.0\n");
             EXPECT_EQ(version.err, "");
             EXPECT_EQ(version.exit_code, 0);
         }
-        const ProcessResult help = run({"--help"});
+        const ProcessResult help = run(program_, {"--help"});
         EXPECT_EQ(help.out.rfind("Tessivo v2.1.0", 0), 0u);
         EXPECT_EQ(std::count(help.out.begin(), help.out.end(), '\n'), 19);
         EXPECT_EQ(help.err, "");
         EXPECT_EQ(help.exit_code, 0);
     }
 
-    // The window's one line on standard error, after its common beginning.
-    static std::string window_refusal(const ProcessResult& result) {
-        EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.rfind(kCannotOpen, 0), 0u) << result.err;
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-        EXPECT_TRUE(!result.err.empty() && result.err.back() == '\n') << result.err;
-        return result.err.substr(std::min(result.err.size(), std::string(kCannotOpen).size()));
+    // Runs a shell script as user nobody, as another user on the machine would.
+    void as_nobody(const std::string& script) const {
+        ProcessOptions options;
+        options.args = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody), "--clear-groups",
+                        "--", "/bin/sh", "-ec", script};
+        const ProcessResult result = run_process("/usr/bin/setpriv", options);
+        ASSERT_EQ(result.exit_code, 0) << script << ": " << result.err;
     }
 
-    fs::path root_;
+    fs::path base_, above_, root_, program_, module_;
 };
 
 TEST_F(LoneProgram, RunsEverythingButTheWindowWithoutItsWindowModule) {
     expect_commands_without_window_work();
-    const std::string reason = window_refusal(run({}));
-    EXPECT_EQ(reason.rfind("the window module is not installed: neither ", 0), 0u) << reason;
-    // It names where the module belongs, and looks nowhere else.
-    EXPECT_NE(reason.find((root_ / "lib").string()), std::string::npos) << reason;
-    EXPECT_NE(reason.find(beside().string() + " exists"), std::string::npos) << reason;
+    EXPECT_EQ(window_of(program_), "the window module is not installed: " + module_.string() + " does not exist\n");
+    // Standing outside its build folder, it never takes a module lying beside it.
+    fs::copy_file(WINDOW_MODULE, program_.parent_path() / "tessivo-window.so");
+    EXPECT_EQ(window_of(program_), "the window module is not installed: " + module_.string() + " does not exist\n");
 }
 
-TEST_F(LoneProgram, BrokenWindowModuleIsNamedAndTouchedOnlyByTheWindow) {
-    std::ofstream(beside()) << "not a shared object\n";
-    // These would fail if they loaded it.
-    expect_commands_without_window_work();
-    const std::string reason = window_refusal(run({"--unknown-option"}));
-    EXPECT_EQ(reason.rfind("cannot load the window module: " + beside().string() + ": ", 0), 0u) << reason;
-}
-
-TEST_F(LoneProgram, WindowModuleThatIsNotItsOwnIsRefused) {
-    struct Case {
-        const char* module;
-        std::string reason;
+TEST_F(LoneProgram, LoadsItsOwnModuleAsBuiltOrStrippedAndNoOther) {
+    const std::string own = WINDOW_MODULE;
+    const auto size = static_cast<std::size_t>(fs::file_size(own));
+    const fs::path made = base_ / "made.so";
+    const auto cut_to = [&](std::size_t length) {
+        return [&, length] {
+            fs::copy_file(own, made, fs::copy_options::overwrite_existing);
+            fs::resize_file(made, length);
+        };
     };
-    const std::vector<Case> cases = {
-        {OLD_WINDOW_MODULE, beside().string() + " is the window module of tessivo 0.9.0, not of 2.1.0\n"},
-        {FOREIGN_WINDOW_MODULE, beside().string() + " is not a window module of tessivo\n"},
+    const struct {
+        const char* what;
+        std::function<void()> make;  // writes `made`, when the module is not taken as it is
+        std::string source;
+        bool loads;
+    } cases[] = {
+        {"its own module", nullptr, own, true},
+        {"its own module, stripped as a package is",
+         [&] {
+             fs::copy_file(own, made, fs::copy_options::overwrite_existing);
+             ASSERT_EQ(std::system((std::string(STRIP) + " " + made.string()).c_str()), 0);
+         },
+         made, true},
+        {"text, not a shared object", [&] { std::ofstream(made) << "not a shared object\n"; }, made, false},
+        {"its own module cut to 1000 bytes", cut_to(1000), made, false},
+        {"its own module cut to 100000 bytes", cut_to(100'000), made, false},
+        {"its own module without its last byte", cut_to(size - 1), made, false},
+        {"the module of another build", nullptr, OTHER_BUILD_WINDOW_MODULE, false},
+        {"a shared object without the window", nullptr, FOREIGN_WINDOW_MODULE, false},
     };
-    for (const Case& c : cases) {
-        fs::copy_file(c.module, beside(), fs::copy_options::overwrite_existing);
-        EXPECT_EQ(window_refusal(run({})), c.reason);
+    const fs::path mark = base_ / "mark";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.make) c.make();
+        install_module(c.source);
+        const std::string reason =
+            window_refusal(run(program_, {}, "", {"TESSIVO_TEST_MARK=" + mark.string()}));
+        if (c.loads) {
+            EXPECT_EQ(reason, kLoaded);
+        } else {
+            EXPECT_EQ(reason.rfind(digest_refusal(module_), 0), 0u) << reason;
+            EXPECT_EQ(reason.size(), digest_refusal(module_).size() + 65) << reason;
+        }
+        // Refused before any of its code ran.
+        EXPECT_FALSE(fs::exists(mark));
     }
+    expect_commands_without_window_work();
+    // The mark is left whenever such a module is loaded at all.
+    ::setenv("TESSIVO_TEST_MARK", mark.c_str(), 1);
+    void* loaded = ::dlopen(OTHER_BUILD_WINDOW_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ::unsetenv("TESSIVO_TEST_MARK");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(fs::exists(mark));
+}
+
+TEST_F(LoneProgram, RefusesAModuleThatOthersCouldHaveChanged) {
+    const fs::path folder = module_.parent_path();
+    const fs::path elsewhere = base_ / "elsewhere";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::string reason;
+    } cases[] = {
+        {"as installed", [] {}, kLoaded},
+        {"the module writable by its group", [&] { fs::permissions(module_, fs::perms(0664)); },
+         module_.string() + " can be written by users other than its owner\n"},
+        {"the module a link to the real one",
+         [&] {
+             fs::remove(module_);
+             fs::create_symlink(WINDOW_MODULE, module_);
+         },
+         module_.string() + " is a symbolic link\n"},
+        {"a folder in the module's place",
+         [&] {
+             fs::remove(module_);
+             fs::create_directory(module_);
+         },
+         module_.string() + " is not a regular file\n"},
+        {"the module's folder writable by all", [&] { fs::permissions(folder, fs::perms(0777)); },
+         "the folder " + folder.string() + " can be written by users other than its owner\n"},
+        {"the installation's root writable by all but sticky, as /tmp is",
+         [&] { fs::permissions(root_, fs::perms(01777)); },
+         "the folder " + root_.string() + " can be written by users other than its owner\n"},
+        {"a folder above the installation writable by all", [&] { fs::permissions(above_, fs::perms(0777)); },
+         "the folder " + above_.string() + " can be written by users other than its owner\n"},
+        {"a folder above the installation writable by all but sticky",
+         [&] { fs::permissions(above_, fs::perms(01777)); }, kLoaded},
+        {"a link on the way to a folder others may write to",
+         [&] {
+             fs::create_directories(elsewhere);
+             fs::rename(root_ / "lib", elsewhere / "lib");
+             fs::create_directory_symlink(elsewhere / "lib", root_ / "lib");
+             fs::permissions(elsewhere, fs::perms(01777));
+         },
+         "the folder " + elsewhere.string() + " can be written by users other than its owner\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_ / "lib");
+        fs::remove_all(elsewhere);
+        for (const fs::path& each : {above_, root_}) fs::permissions(each, fs::perms(0755));
+        install_module();
+        c.change();
+        EXPECT_EQ(window_of(program_), c.reason);
+    }
+}
+
+TEST_F(LoneProgram, RefusesWhatAnotherUserPlanted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "acting as a second user needs root";
+    // A copy nobody can read, as a planter would take it from any installation.
+    const fs::path source = base_ / "source.so";
+    fs::copy_file(WINDOW_MODULE, source);
+    fs::permissions(source, fs::perms(0644));
+
+    // Planted while its folder was open to all, left there once it was closed.
+    install_module();
+    const fs::path folder = module_.parent_path();
+    fs::remove(module_);
+    fs::permissions(folder, fs::perms(01777));
+    as_nobody("cp " + source.string() + " " + module_.string() + " && chmod 644 " + module_.string());
+    EXPECT_EQ(window_of(program_), "the folder " + folder.string() + " can be written by users other than its owner\n");
+    fs::permissions(folder, fs::perms(0755));
+    EXPECT_EQ(window_of(program_), module_.string() +
+                                       " belongs to user 65534, neither to root nor to the user running tessivo\n");
+
+    // A program in a folder of a shared, sticky folder such as /tmp, where
+    // another user made the library folder its installation would have.
+    const fs::path shared = base_ / "tmp";
+    const fs::path program = shared / "build" / "tessivo";
+    fs::create_directories(program.parent_path());
+    fs::permissions(shared, fs::perms(01777));
+    fs::permissions(program.parent_path(), fs::perms(0755));
+    fs::copy_file(tessivo_binary(), program);
+    fs::copy_file(WINDOW_MODULE, program.parent_path() / "tessivo-window.so");
+    const fs::path planted = shared / INSTALLED_WINDOW_MODULE;
+    as_nobody("mkdir -p " + planted.parent_path().string() + " && cp " + source.string() + " " + planted.string());
+    EXPECT_EQ(window_of(program), "the folder " + planted.parent_path().string() +
+                                      " belongs to user 65534, neither to root nor to the user running tessivo\n");
 }
 
 TEST_F(LoneProgram, WindowModuleFromTheCurrentFolderIsNotLoaded) {
     // Neither the folder it is started in nor the library path chooses its code.
-    fs::create_directories(root_ / "cwd");
-    std::ofstream(root_ / "cwd" / "tessivo-window.so") << "not a shared object\n";
+    fs::create_directories(base_ / "cwd");
+    fs::copy_file(WINDOW_MODULE, base_ / "cwd" / "tessivo-window.so");
     ProcessOptions options;
-    options.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"};
-    options.env = {"LD_LIBRARY_PATH=" + (root_ / "cwd").string()};
+    options.unset_env = kDisplayVariables;
+    options.env = {"LD_LIBRARY_PATH=" + (base_ / "cwd").string()};
     const fs::path before = fs::current_path();
-    fs::current_path(root_ / "cwd");
-    const ProcessResult result = run_process(program(), options);
+    fs::current_path(base_ / "cwd");
+    const ProcessResult result = run_process(program_.string(), options);
     fs::current_path(before);
-    const std::string reason = window_refusal(result);
-    EXPECT_EQ(reason.rfind("the window module is not installed: ", 0), 0u) << reason;
+    EXPECT_EQ(window_refusal(result), "the window module is not installed: " + module_.string() + " does not exist\n");
+}
+
+// The built program with its own module, in an environment holding line
+// feeds and terminal escapes where the window's error line quotes it.
+TEST(WindowError, StaysOneLineWhateverTheEnvironmentHolds) {
+    const struct {
+        std::vector<std::string> env;
+        std::string reason;
+    } cases[] = {
+        {{"DISPLAY=:7\nsecond line"}, "cannot connect to X display \":7\\nsecond line\"\n"},
+        {{"QT_QPA_PLATFORM=xcb\n\x1b[2J"}, "no Qt platform plugin could be started (QT_QPA_PLATFORM=xcb\\n\\x1b[2J)\n"},
+        {{"QT_QPA_PLATFORM=wayland\t", "WAYLAND_DISPLAY=a\rb"},
+         "platform \"wayland\\t\": cannot connect to Wayland display \"a\\rb\"\n"},
+    };
+    for (const auto& c : cases) {
+        ProcessOptions options;
+        options.unset_env = kDisplayVariables;
+        options.env = c.env;
+        EXPECT_EQ(window_refusal(run_process(tessivo_binary(), options)), c.reason) << c.env[0];
+    }
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ struct Calculator {
     std::string_view card_description;
     std::vector<Widget> widgets;
     std::vector<std::string_view> messages;  // its Message variants, in declaration order
+    // What the daemon replies and the card shows below its last widget while
+    // the inputs are refused; none for a calculator that refuses nothing.
+    std::string_view refusal = {};
 };
 
 inline const std::vector<Calculator> kCalculators = {
@@ -55,7 +58,8 @@ inline const std::vector<Calculator> kCalculators = {
       {Widget::Block, "ohm.current", "Current (A)", "current", "Current"},
       {Widget::Block, "ohm.resistance", "Resistance (\u03A9)", "resistance", "Resistance"},
       {Widget::Block, "ohm.voltage", "Voltage (V)", "voltage", "Voltage"}},
-     {"OhmPower", "OhmCurrent", "OhmResistance", "OhmVoltage"}},
+     {"OhmPower", "OhmCurrent", "OhmResistance", "OhmVoltage"},
+     "power and resistance must be non-negative"},
     {"margin",
      "Margin & Markup \u2014 calculate profit, margin %, and markup % from cost and selling price.",
      89,

@@ -58,7 +58,13 @@ int spawn(const std::string& program, const ProcessOptions& options, Pipe& in, P
     pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        ::dup2(in.read, 0);
+        if (options.stdin_path.empty()) {
+            ::dup2(in.read, 0);
+        } else {
+            const int file = ::open(options.stdin_path.c_str(), O_RDONLY);
+            if (file < 0) ::_exit(127);
+            ::dup2(file, 0);
+        }
         if (options.stdout_path.empty()) {
             ::dup2(out.write, 1);
         } else {
@@ -100,7 +106,7 @@ ProcessResult run_process(const std::string& program, const ProcessOptions& opti
 
     ProcessResult result;
     std::size_t written = 0;
-    if (options.input.empty()) close_fd(in.write);
+    if (options.input.empty() || !options.stdin_path.empty()) close_fd(in.write);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
     char buffer[65536];
     while (out.read >= 0 || err.read >= 0 || in.write >= 0) {

@@ -18,6 +18,7 @@ struct ProcessOptions {
     std::vector<std::pair<int, long>> limits;  // setrlimit(resource, value) in the child, soft and hard
     bool nonblocking_stdin = false;            // the child's standard input has O_NONBLOCK set
     std::string stdout_path;                   // standard output to this file instead of a pipe
+    std::string stdin_path;                    // standard input from this file instead of `input`
 };
 
 struct ProcessResult {

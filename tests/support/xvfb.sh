@@ -1,11 +1,43 @@
-# Sourced by the scripts that need a real X server. start_xvfb WORK starts
-# Xvfb on a display it picks itself (so parallel runs don't collide), sets
-# xvfb_pid for the caller's cleanup and exports DISPLAY. Needs `fail`.
+# Sourced by the scripts that need a real X server. start_xvfb WORK [SIZE]
+# starts Xvfb (a screen of SIZE, 1280x1024 unless given) on a display it picks
+# itself (so parallel runs don't collide), sets xvfb_pid for the caller's
+# cleanup and exports DISPLAY. Needs `fail`.
 start_xvfb() {
-  local work=$1
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  local work=$1 size=${2:-1280x1024}
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# start_session_bus WORK starts a D-Bus session bus of the caller's own, sets
+# bus_pid for its cleanup and exports DBUS_SESSION_BUS_ADDRESS. The
+# accessibility bus is started on it on demand.
+start_session_bus() {
+  local work=$1
+  dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid" ||
+    fail "cannot start a D-Bus session bus"
+  bus_pid=$(cat "$work/bus.pid")
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
+# wait_for_window WHAT waits up to 30 s for a window titled Tessivo and sets
+# `window` to its id; fails, saying WHAT was started, if none comes.
+wait_for_window() {
+  window=$(timeout 30 xdotool search --sync --name '^Tessivo$' | head -n1) || true
+  [ -n "$window" ] || fail "no window titled Tessivo within 30 s of $1: $(cat "$work/app.err" 2>/dev/null)"
+}
+
+# wait_for_end PID WHAT waits up to 10 s for the caller's child PID to end and
+# sets `status` to its exit status; fails, naming WHAT, if it runs on.
+wait_for_end() {
+  local pid=$1
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the program still runs 10 s after $2"
+  set +e
+  wait "$pid"
+  status=$?
+  set -e
 }

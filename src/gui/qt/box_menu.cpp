@@ -19,7 +19,7 @@ std::unique_ptr<QMenu> box_menu(QLineEdit& box) {
     bool first = true;
     // The texts that say what they are: results, output values, the model name.
     for (TextLabel* result : card->findChildren<TextLabel*>()) {
-        const QString what = result->accessibleDescription();
+        const QString& what = result->description();
         if (what.isEmpty() || result->content().isEmpty()) continue;
         if (first) menu->addSeparator();
         first = false;

@@ -1,7 +1,7 @@
 #include "gui/qt/display_check.hpp"
 
 #include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <dlfcn.h>
 #include <string_view>
 #include <sys/socket.h>
@@ -44,16 +44,20 @@ bool x_display_reachable(const std::string& display) {
 bool wayland_display_reachable(const std::string& display) {
     // A compositor may hand over a connected socket instead of a name.
     if (!env("WAYLAND_SOCKET").empty()) return true;
-    std::string path = display;
-    if (path.empty() || path.front() != '/') {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    char* const path = address.sun_path;
+    constexpr std::size_t room = sizeof address.sun_path;
+    int length = 0;
+    if (!display.empty() && display.front() == '/') {
+        length = std::snprintf(path, room, "%s", display.c_str());
+    } else {
         const std::string runtime_dir = env("XDG_RUNTIME_DIR");
         if (runtime_dir.empty()) return false;
-        path = runtime_dir + "/" + path;
+        length = std::snprintf(path, room, "%s/%s", runtime_dir.c_str(), display.c_str());
     }
-    sockaddr_un address{};
-    if (path.size() >= sizeof(address.sun_path)) return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    // A path the socket address cannot hold whole names no socket.
+    if (length < 0 || static_cast<std::size_t>(length) >= room) return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     const bool reachable = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;

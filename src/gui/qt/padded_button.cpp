@@ -1,5 +1,7 @@
 #include "gui/qt/padded_button.hpp"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -14,10 +16,44 @@ constexpr int kFocusRing = 2;
 constexpr int kHovered = 115;
 constexpr int kPressed = 135;
 
+// Qt's own accessibility for buttons is private to Qt; this one is a push
+// button that presses like it and has the button's own description.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(PaddedButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    PaddedButton* button() const { return static_cast<PaddedButton*>(widget()); }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Description) return button()->description();
+        if (kind == QAccessible::Name && button()->accessibleName().isEmpty()) return button()->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        state.focusable = true;
+        return state;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* accessible_for(const QString&, QObject* object) {
+    if (auto* button = qobject_cast<PaddedButton*>(object)) return new ButtonAccessible(button);
+    return nullptr;
+}
+
 }  // namespace
 
 PaddedButton::PaddedButton(const QString& label, int padding, int pixel_size, QWidget* parent)
     : QPushButton(label, parent), padding_(padding) {
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessible_for), true);
     if (font().pixelSize() != pixel_size) {
         QFont font = this->font();
         font.setPixelSize(pixel_size);

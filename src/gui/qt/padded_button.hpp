@@ -15,6 +15,10 @@ public:
     PaddedButton(const QString& label, int padding, int pixel_size, QWidget* parent = nullptr);
 
     int padding() const { return padding_; }
+    // What pressing it has led to, for assistive technology; changing it
+    // sends none of Qt 6.4's malformed description events.
+    const QString& description() const { return description_; }
+    void set_description(const QString& description) { description_ = description; }
     // The fill for the button's present state.
     QColor fill() const;
 
@@ -27,6 +31,7 @@ protected:
 
 private:
     int padding_;
+    QString description_;
 };
 
 }  // namespace tessivo::gui::qt

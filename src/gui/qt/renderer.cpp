@@ -14,11 +14,15 @@
 #include <type_traits>
 #include <utility>
 
+#include "gui/qt/announcer.hpp"
+#include "gui/qt/box.hpp"
 #include "gui/qt/box_menu.hpp"
 #include "gui/qt/group.hpp"
 #include "gui/qt/padded_button.hpp"
 #include "gui/qt/scroll_bar_style.hpp"
 #include "gui/qt/text_label.hpp"
+#include "gui/qt/theme.hpp"
+#include "gui/settings.hpp"
 
 namespace tessivo::gui::qt {
 
@@ -126,11 +130,17 @@ Qt::Alignment across_column(ui::Align horizontal) {
     return horizontal == ui::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-// What a text is, told to assistive technology and shown as its tooltip.
-void describe(QWidget& widget, const std::string& description) {
-    widget.setAccessibleDescription(q(description));
-    widget.setToolTip(q(description));
+// What a reader hears of a text when it changes: a refusal as it stands, a
+// result with what it is ("Power 36 Watts(W)"); nothing for the other texts.
+QString spoken(const ui::Text& text) {
+    if (text.alert || text.description.empty()) return q(text.content);
+    return q(text.description + ' ' + text.content);
 }
+
+bool is_announced(const ui::Text& text) { return text.alert || !text.description.empty(); }
+
+// A refusal takes no room while there is none.
+void show_alert(TextLabel& label, const ui::Text& text) { label.setVisible(!text.content.empty()); }
 
 void set_text_size(QWidget& widget, int pixel_size) {
     // The application's font already has the default size; leaving it
@@ -198,8 +208,8 @@ void Renderer::collect_interactive(const Mounted& mounted, std::vector<QWidget*>
     for (const auto& child : mounted.children) collect_interactive(child, out);
 }
 
-Renderer::Renderer(QWidget& host, Dispatch dispatch)
-    : host_layout_(box(host, QBoxLayout::TopToBottom, {}, 0)), dispatch_(std::move(dispatch)) {}
+Renderer::Renderer(QWidget& host, Dispatch dispatch, Announcer* announcer)
+    : host_layout_(box(host, QBoxLayout::TopToBottom, {}, 0)), dispatch_(std::move(dispatch)), announcer_(announcer) {}
 
 Renderer::~Renderer() = default;
 
@@ -219,6 +229,8 @@ void Renderer::render(const ui::Node& tree) {
         // The old widgets may be inside the very signal that led here.
         mounted_.widget->deleteLater();
     }
+    if (announcer_) announcer_->clear();
+    caption_ = nullptr;
     mounted_ = build(tree);
     place(*host_layout_, {QBoxLayout::TopToBottom, Qt::AlignLeft}, tree, *mounted_.widget);
 
@@ -265,7 +277,15 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 auto* label = new TextLabel(q(text.content), text.size);
                 label->set_vertical_alignment(text.vertical == ui::Align::Center ? Qt::AlignVCenter : Qt::AlignTop);
                 label->set_selectable(text.selectable);
-                describe(*label, text.description);
+                label->set_description(q(text.description));
+                if (text.alert) {
+                    QPalette palette = label->palette();
+                    palette.setColor(QPalette::WindowText, theme_colour(settings::kDanger));
+                    label->setPalette(palette);
+                    show_alert(*label, text);
+                }
+                if (announcer_ && is_announced(text)) announcer_->track(label, spoken(text), text.alert);
+                if (text.caption) caption_ = label;
                 if (!text.width_of_widest.empty()) {
                     QStringList alternatives;
                     for (std::string_view alternative : text.width_of_widest)
@@ -275,14 +295,22 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 mounted.widget = label;
             },
             [&](const ui::TextInput& input) {
-                auto* edit = new QLineEdit;
+                auto* edit = new Box;
                 // QLineEdit cuts its text at 32767 characters unless told otherwise;
                 // a box takes whatever is typed or pasted.
                 edit->setMaxLength(std::numeric_limits<int>::max());
                 edit->setText(q(input.value));
                 set_text_size(*edit, input.size);
-                edit->setAccessibleName(q(input.accessible_name));
-                edit->setAccessibleDescription(q(input.description));
+                // Named and labelled by the caption above it.
+                if (caption_) {
+                    edit->setAccessibleName(caption_->content());
+                    edit->set_caption(caption_);
+                    caption_->set_caption_of(edit);
+                    caption_ = nullptr;
+                }
+                edit->set_description(q(input.description));
+                edit->set_unreadable(q(input.unreadable));
+                if (announcer_) announcer_->track(edit, q(input.unreadable), true);
                 set_padding(*edit, input.padding);
                 give_box_menu(*edit);
                 mounted.handler = std::make_unique<Handler>(Handler{.on_input = input.on_input});
@@ -296,7 +324,7 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
             [&](const ui::Button& button) {
                 auto* push = new PaddedButton(q(button.label), button.padding, button.size);
                 push->setAccessibleName(q(button.accessible_name.empty() ? button.label : button.accessible_name));
-                push->setAccessibleDescription(q(button.description));
+                push->set_description(q(button.description));
                 mounted.handler = std::make_unique<Handler>(Handler{.on_press = button.on_press});
                 QObject::connect(push, &QPushButton::clicked, push,
                                  [this, handler = mounted.handler.get()] {
@@ -355,27 +383,36 @@ void Renderer::patch(const ui::Node& before, const ui::Node& after, Mounted& mou
             [&](const ui::Text& text) {
                 const auto& old = std::get<ui::Text>(before.kind);
                 auto* label = static_cast<TextLabel*>(mounted.widget);
-                if (text.content != old.content) label->set_content(q(text.content));
-                if (text.description != old.description) describe(*label, text.description);
+                if (text.content == old.content && text.description == old.description) return;
+                if (text.content != old.content) {
+                    label->set_content(q(text.content));
+                    if (QWidget* box = label->caption_of()) box->setAccessibleName(label->content());
+                }
+                if (text.description != old.description) label->set_description(q(text.description));
+                if (text.alert) show_alert(*label, text);
+                if (announcer_ && is_announced(text)) announcer_->update(label, spoken(text));
             },
             [&](const ui::TextInput& input) {
-                auto* edit = static_cast<QLineEdit*>(mounted.widget);
+                auto* edit = static_cast<Box*>(mounted.widget);
                 // The box already shows what the user typed: leave it, and
                 // with it the cursor, the selection and the scroll offset.
                 const QString value = q(input.value);
                 if (edit->text() != value) edit->setText(value);
                 const auto& old = std::get<ui::TextInput>(before.kind);
-                if (input.accessible_name != old.accessible_name) edit->setAccessibleName(q(input.accessible_name));
-                if (input.description != old.description) edit->setAccessibleDescription(q(input.description));
+                if (input.description != old.description) edit->set_description(q(input.description));
+                if (input.unreadable != old.unreadable) {
+                    edit->set_unreadable(q(input.unreadable));
+                    if (announcer_) announcer_->update(edit, q(input.unreadable));
+                }
                 mounted.handler->on_input = input.on_input;
             },
             [&](const ui::Button& button) {
-                auto* push = static_cast<QPushButton*>(mounted.widget);
+                auto* push = static_cast<PaddedButton*>(mounted.widget);
                 const auto& old = std::get<ui::Button>(before.kind);
                 if (button.label != old.label) push->setText(q(button.label));
                 if (button.label != old.label || button.accessible_name != old.accessible_name)
                     push->setAccessibleName(q(button.accessible_name.empty() ? button.label : button.accessible_name));
-                if (button.description != old.description) push->setAccessibleDescription(q(button.description));
+                if (button.description != old.description) push->set_description(q(button.description));
                 mounted.handler->on_press = button.on_press;
             },
             [&](const ui::Container& container) {
@@ -400,7 +437,8 @@ bool same_layout(const ui::Node& a, const ui::Node& b) {
             const K& y = std::get<K>(b.kind);
             if constexpr (std::is_same_v<K, ui::Text>)
                 return x.size == y.size && x.width == y.width && x.vertical == y.vertical &&
-                       x.selectable == y.selectable && std::ranges::equal(x.width_of_widest, y.width_of_widest);
+                       x.selectable == y.selectable && x.alert == y.alert && x.caption == y.caption &&
+                       std::ranges::equal(x.width_of_widest, y.width_of_widest);
             else if constexpr (std::is_same_v<K, ui::TextInput>)
                 return x.padding == y.padding && x.size == y.size && x.width == y.width;
             else if constexpr (std::is_same_v<K, ui::Button>)

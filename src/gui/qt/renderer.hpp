@@ -14,16 +14,21 @@ class QWidget;
 
 namespace tessivo::gui::qt {
 
+class Announcer;
+class TextLabel;
+
 // Turns view trees into widgets inside `host`. The first tree is built; a later
 // tree with the same shape and layout only has its texts and messages copied
 // onto the widgets already there, so focus, cursor, selection and scroll offset
 // stay where the user left them. A tree of another shape is built afresh.
+// With an announcer, what results, refusals and marks show is told to it, so
+// that a screen reader hears what an edit changed.
 class Renderer {
 public:
     using Dispatch = std::function<void(const Message&)>;
 
     // `host` must not have a layout yet; the renderer gives it one.
-    Renderer(QWidget& host, Dispatch dispatch);
+    Renderer(QWidget& host, Dispatch dispatch, Announcer* announcer = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -51,6 +56,8 @@ private:
 
     QBoxLayout* host_layout_;
     Dispatch dispatch_;
+    Announcer* announcer_;
+    TextLabel* caption_ = nullptr;  // during a build: of the next box
     std::optional<ui::Node> shown_;
     std::vector<std::pair<QScrollArea*, QWidget*>> unscrolled_;  // during a build
     Mounted mounted_;

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "cli/window_error.hpp"
 #include "gui/qt/display_check.hpp"
 #include "gui/qt/end_on_signal.hpp"
+#include "gui/qt/screen_fit.hpp"
 #include "gui/qt/startup_guard.hpp"
 #include "gui/qt/theme.hpp"
 #include "gui/qt/window.hpp"
@@ -16,7 +18,7 @@ namespace tessivo::gui::qt {
 
 int run(int argc, char** argv) {
     if (const auto problem = display_problem()) {
-        std::fprintf(stderr, "tessivo: cannot open the window: %s\n", problem->c_str());
+        std::fputs(cli::window_error_line(*problem).c_str(), stderr);
         return 1;
     }
 
@@ -37,6 +39,7 @@ int run(int argc, char** argv) {
     apply_theme(*app);
 
     Window window;
+    fit_on_screen(window);
     window.show();
     // Closing the window ends the event loop, and so does a request to end the process.
     EndOnSignal end_on_signal;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cli/window_error.hpp"
+
 namespace tessivo::gui::qt {
 
 namespace {
@@ -41,9 +43,9 @@ void write_all(const std::string& text) {
 void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         const char* requested = std::getenv("QT_QPA_PLATFORM");
-        std::string line = "tessivo: cannot open the window: no Qt platform plugin could be started";
-        if (requested && *requested) line += std::string(" (QT_QPA_PLATFORM=") + requested + ")";
-        write_all(line + "\n");
+        std::string reason = "no Qt platform plugin could be started";
+        if (requested && *requested) reason += std::string(" (QT_QPA_PLATFORM=") + requested + ")";
+        write_all(cli::window_error_line(reason));
         // Qt would abort right after this handler returns.
         std::_Exit(1);
     }

@@ -27,15 +27,25 @@ class TextLabelAccessible : public QAccessibleWidget {
 public:
     explicit TextLabelAccessible(TextLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
+    const TextLabel* label() const { return static_cast<const TextLabel*>(widget()); }
+
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<const TextLabel*>(widget())->content();
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) return label()->content();
+        if (kind == QAccessible::Description) return label()->description();
         return QAccessibleWidget::text(kind);
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        state.selectableText = static_cast<const TextLabel*>(widget())->selectable();
+        state.selectableText = label()->selectable();
         return state;
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        auto relations = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Labelled) && label()->caption_of())
+            if (QAccessibleInterface* labelled = QAccessible::queryAccessibleInterface(label()->caption_of()))
+                relations.append({labelled, QAccessible::Labelled});
+        return relations;
     }
 };
 
@@ -83,6 +93,11 @@ void TextLabel::set_content(const QString& content) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void TextLabel::set_description(const QString& description) {
+    description_ = description;
+    setToolTip(description);
 }
 
 void TextLabel::set_vertical_alignment(Qt::Alignment alignment) {

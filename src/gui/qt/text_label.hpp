@@ -1,5 +1,6 @@
 #pragma once
 #include <QClipboard>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTextLayout>
@@ -27,6 +28,16 @@ public:
 
     const QString& content() const { return content_; }
     void set_content(const QString& content);
+
+    // What the text is, such as "Monthly cost", for assistive technology and
+    // as its tooltip. Changing it sends none of Qt 6.4's malformed description
+    // events.
+    const QString& description() const { return description_; }
+    void set_description(const QString& description);
+
+    // The widget this text is the caption of, or null.
+    void set_caption_of(QWidget* widget) { caption_of_ = widget; }
+    QWidget* caption_of() const { return caption_of_; }
 
     // Qt::AlignTop or Qt::AlignVCenter: where the lines sit when the label is higher.
     void set_vertical_alignment(Qt::Alignment alignment);
@@ -92,6 +103,8 @@ private:
     int selection_end() const { return std::max(anchor_, cursor_); }
 
     QString content_;
+    QString description_;
+    QPointer<QWidget> caption_of_;
     std::vector<Segment> segments_;
     mutable std::vector<qreal> xs_;        // x of every cursor position, once asked for
     std::unique_ptr<QTextLayout> shaped_;  // the unbroken text, shaped once

@@ -7,16 +7,12 @@
 
 namespace tessivo::gui::qt {
 
-namespace {
-
-QColor colour(const settings::Colour& c) { return QColor(c.red, c.green, c.blue); }
-
-}  // namespace
+QColor theme_colour(const settings::Colour& colour) { return QColor(colour.red, colour.green, colour.blue); }
 
 QPalette light_palette() {
-    const QColor background = colour(settings::kBackground);
-    const QColor text = colour(settings::kText);
-    const QColor primary = colour(settings::kPrimary);
+    const QColor background = theme_colour(settings::kBackground);
+    const QColor text = theme_colour(settings::kText);
+    const QColor primary = theme_colour(settings::kPrimary);
 
     // Start from the primary button on the background so that the shades the
     // style draws bevels and disabled texts with derive from these two.

@@ -1,10 +1,15 @@
 #pragma once
+#include <QColor>
 #include <QFont>
 #include <QPalette>
+
+#include "gui/settings.hpp"
 
 class QApplication;
 
 namespace tessivo::gui::qt {
+
+QColor theme_colour(const settings::Colour& colour);
 
 // The light theme: window and boxes white, text black, the arrow buttons and
 // selections in the primary colour.

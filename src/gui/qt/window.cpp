@@ -2,8 +2,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeySequence>
 #include <QLayout>
+#include <QShortcut>
 
+#include "gui/qt/announcer.hpp"
 #include "gui/settings.hpp"
 #include "gui/view.hpp"
 
@@ -18,7 +21,10 @@ QAccessibleInterface* accessible_for(const QString&, QObject* object) {
 
 }  // namespace
 
-Window::Window() : app_(new_app()), renderer_(*this, [this](const Message& message) { handle(message); }) {
+Window::Window()
+    : app_(new_app()),
+      announcer_(new Announcer(*this)),
+      renderer_(*this, [this](const Message& message) { handle(message); }, announcer_) {
     [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessible_for), true);
     setWindowTitle(QString::fromUtf8(settings::kTitle.data(), static_cast<qsizetype>(settings::kTitle.size())));
     // The user may make the window as small or as large as they like.
@@ -26,6 +32,11 @@ Window::Window() : app_(new_app()), renderer_(*this, [this](const Message& messa
     // Sized first, so that the first layout is done at the size the window opens with.
     resize(settings::kWidth, settings::kHeight);
     renderer_.render(view(app_));
+
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 void Window::handle(const Message& message) {

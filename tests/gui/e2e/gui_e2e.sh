@@ -4,8 +4,9 @@
 # which can be selected with the mouse; a screen reader's view through AT-SPI
 # (on a session bus of its own) shows the named frame and cards and every box
 # described by the result beside it, following the typing and the arrows;
-# closing the window ends the program with status 0; without any display the
-# program says so in one line and exits 1. A screenshot of the window and what
+# closing the window ends the program with status 0; at scale factor 2 it
+# opens at 2048x1536 pixels on a screen that holds that and fits a smaller
+# one; without any display the program says so in one line and exits 1. A screenshot of the window and what
 # a reader finds in one card are kept in ARTEFACT_DIR.
 # usage: gui_e2e.sh TESSIVO_BIN LAYOUT_PROBE X11_TOOL ARTEFACT_DIR
 set -euo pipefail
@@ -50,11 +51,8 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
 # A session bus of the test's own, with assistive technology turned on as a
-# screen reader turns it on; the accessibility bus is started on demand.
-dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid"
-bus_pid=$(cat "$work/bus.pid")
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
-export DBUS_SESSION_BUS_ADDRESS
+# screen reader turns it on.
+start_session_bus "$work"
 /usr/bin/python3 "$atspi_walk" enable || fail "cannot turn on assistive technology on the session bus"
 
 # Where the boxes and results are, from the same window laid out offscreen.
@@ -66,8 +64,7 @@ text_start() { awk -v key="$1" '$1 == key { print $2 + 4, int($3 + $5 / 2) }' "$
 
 env "${display_vars[@]}" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$bin" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --name '^Tessivo$' | head -n1) || true
-[ -n "$window" ] || fail "no window titled Tessivo within 30 s: $(cat "$work/app.err")"
+wait_for_window "starting the program"
 
 geometry=$(xdotool getwindowgeometry "$window")
 grep -q 'Geometry: 1024x768$' <<<"$geometry" || fail "window geometry: $geometry"
@@ -145,12 +142,28 @@ done
 echo "screenshots with huge results: $artefacts/gui_window_huge_{1024,600,400}.png"
 
 "$x11" close "$window"
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 10 s after its window was closed"
-set +e
-wait "$app_pid"
-status=$?
-set -e
+wait_for_end "$app_pid" "its window was closed"
 app_pid=
 [ "$status" = 0 ] || fail "exit status after closing the window is $status: $(cat "$work/app.err")"
 echo "window closed: exit status 0"
+
+# At scale factor 2: 2048x1536 pixels where the screen holds that, no larger
+# than a smaller screen (Xvfb has no window manager, so there is no frame).
+opens_at() {  # screen size, expected window size
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  start_xvfb "$work" "$1"
+  env "${display_vars[@]}" DISPLAY="$DISPLAY" QT_SCALE_FACTOR=2 "$bin" >"$work/app.out" 2>"$work/app.err" &
+  app_pid=$!
+  wait_for_window "starting at scale 2 on a $1 screen"
+  geometry=$(xdotool getwindowgeometry "$window")
+  grep -q "Geometry: $2\$" <<<"$geometry" || fail "at scale 2 on a $1 screen: $geometry, wanted $2"
+  "$x11" close "$window"
+  wait_for_end "$app_pid" "its window was closed at scale 2"
+  [ "$status" = 0 ] || fail "exit status $status after closing the window at scale 2"
+  app_pid=
+  echo "scale 2 on a $1 screen: the window is $2"
+}
+opens_at 2400x1800 2048x1536
+opens_at 1600x1200 1600x1200
+opens_at 1280x1024 1280x1024

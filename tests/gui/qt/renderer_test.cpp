@@ -35,11 +35,15 @@ ui::Node text(std::string key, std::string content, int size = 16, Length width 
 ui::Node input(std::string key, std::string value, MakeMessage on_input = make<OhmCurrent>,
                Length width = Length::portion(3)) {
     return {std::move(key), ui::TextInput{.value = std::move(value),
-                                          .accessible_name = "Current (A)",
                                           .padding = 4,
                                           .size = 16,
                                           .width = width,
                                           .on_input = on_input}};
+}
+
+// Names and labels the box that follows it.
+ui::Node caption(std::string key, std::string content) {
+    return {std::move(key), ui::Text{.content = std::move(content), .size = 11, .caption = true}};
 }
 
 ui::Node button(std::string key, std::string label, PressMessage on_press) {
@@ -60,7 +64,7 @@ ui::Node column(std::string key, std::vector<ui::Node> children, int spacing = 5
 // An input block: an edit box with a result text beside it that echoes it.
 ui::Node echo_block(const std::string& value, const std::string& result, PressMessage on_press = make<TokenNext>) {
     return column("root", {
-                              text("caption", "Current (A)", 11),
+                              caption("caption", "Current (A)"),
                               split_row("row", {input("box", value), text("result", result, 16, Length::portion(4),
                                                                           ui::Align::Center, true)}),
                               button("arrow", "\u25B6", on_press),

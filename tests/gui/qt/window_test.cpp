@@ -21,46 +21,15 @@
 
 #include "../tree.hpp"
 #include "calculator_goldens.hpp"
+#include "shown.hpp"
 #include "gui/blocks.hpp"
 #include "gui/qt/box_menu.hpp"
+#include "gui/qt/screen_fit.hpp"
 #include "gui/qt/text_label.hpp"
 #include "gui/view.hpp"
 
 namespace tessivo::gui::qt {
 namespace {
-
-// The window on screen, and what a user would find in it by key.
-struct Shown {
-    Window window;
-
-    explicit Shown(QSize size = {1024, 768}) {
-        window.resize(size);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
-    template <class W = QWidget>
-    W* find(const std::string& key) {
-        W* widget = window.findChild<W*>(QString::fromStdString(key));
-        EXPECT_NE(widget, nullptr) << key;
-        return widget;
-    }
-    QLineEdit* box(const std::string& block) { return find<QLineEdit>(block + ".input"); }
-    QString text(const std::string& key) { return find<TextLabel>(key)->content(); }
-
-    // A widget's rectangle in the coordinates of `ancestor` (the window by default).
-    QRect rect(const std::string& key, const std::string& ancestor = "") {
-        QWidget* widget = find(key);
-        QWidget* base = ancestor.empty() ? static_cast<QWidget*>(&window) : find(ancestor);
-        return {widget->mapTo(base, QPoint(0, 0)), widget->size()};
-    }
-
-    void resize(QSize size) {
-        window.resize(size);
-        QApplication::processEvents();
-    }
-};
 
 // Every text, box and button of `tree` against the widget of the same key.
 void expect_shows(Shown& shown, const ui::Node& tree) {
@@ -433,11 +402,14 @@ TEST(Window, OpensWithTheTitleSizeAndTheme) {
     EXPECT_EQ(font.weight(), QFont::Normal);
     EXPECT_EQ(font.style(), QFont::StyleNormal);
 
-    // Colours and fonts come from the application alone; sizes are set per text.
+    // Colours and fonts come from the application alone, but for the refusal's
+    // danger colour; sizes are set per text.
     for (QWidget* widget : shown.window.findChildren<QWidget*>()) {
+        if (widget->objectName() == "ohm.refusal") continue;
         EXPECT_FALSE(widget->testAttribute(Qt::WA_SetPalette)) << widget->objectName().toStdString();
         EXPECT_EQ(widget->font().family(), font.family());
     }
+    EXPECT_EQ(shown.find("ohm.refusal")->palette().color(QPalette::WindowText), QColor("#C3423F"));
     EXPECT_EQ(shown.find("card.ohm.title")->font().pixelSize(), 15);
     EXPECT_EQ(shown.find("card.ohm.description")->font().pixelSize(), 10);
     EXPECT_EQ(shown.find("token.model")->font().pixelSize(), 12);
@@ -527,6 +499,7 @@ TEST(Window, LayoutHoldsAtAnySize) {
 // no line is wider than the text's width, and the box is as high as its lines.
 void expect_nothing_cut_off(Shown& shown) {
     for (TextLabel* label : shown.window.findChildren<TextLabel*>()) {
+        if (!label->isVisibleTo(&shown.window)) continue;  // a refusal while there is none
         SCOPED_TRACE(label->objectName().toStdString());
         const QFontMetricsF metrics(label->font());
         const auto lines = label->lines_at(label->width());
@@ -622,6 +595,56 @@ TEST(Window, ScrollBarHandleStandsOutFromItsTrackAndFillsTheBarWithoutArrows) {
         EXPECT_GE(contrast(on_handle, on_track), 3.0) << on_handle.name().toStdString() << " on "
                                                       << on_track.name().toStdString();
     }
+}
+
+TEST(Window, CtrlQAndCtrlWCloseItFromAnyBoxOrArrow) {
+    for (const Qt::Key key : {Qt::Key_Q, Qt::Key_W}) {
+        for (const std::string focus : {"ohm.power.input", "token.next", "be.variable.input"}) {
+            SCOPED_TRACE(focus);
+            Shown shown;
+            QTest::keyClicks(shown.box("ohm.current"), "2");
+            QWidget* widget = shown.find(focus);
+            widget->setFocus();
+            QTest::keyClick(widget, key, Qt::ControlModifier);
+            EXPECT_FALSE(shown.window.isVisible()) << char(key);
+        }
+    }
+    // Other keys with Ctrl stay the boxes' own.
+    Shown shown;
+    QTest::keyClicks(shown.box("ohm.current"), "25");
+    QTest::keyClick(shown.box("ohm.current"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(shown.box("ohm.current"), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(shown.window.isVisible());
+    EXPECT_EQ(shown.window.app().ohm.current, "");
+}
+
+TEST(Window, OpensNoLargerThanTheScreensFreeAreaCanHoldWithItsFrame) {
+    struct Case {
+        QSize wanted;
+        QRect available;
+        QMargins frame;
+        QSize size;
+    };
+    const std::vector<Case> cases{
+        {{1024, 768}, {0, 0, 1600, 1200}, {}, {1024, 768}},
+        {{1024, 768}, {0, 0, 1600, 1200}, {4, 30, 4, 4}, {1024, 768}},
+        {{1024, 768}, {0, 0, 800, 600}, {}, {800, 600}},                   // 1600 x 1200 at scale 2
+        {{1024, 768}, {0, 32, 1024, 736}, {4, 30, 4, 4}, {1016, 702}},     // a panel above, a title bar
+        {{1024, 768}, {0, 0, 1032, 802}, {4, 30, 4, 4}, {1024, 768}},      // just enough
+        {{1024, 768}, {0, 0, 1024, 768}, {0, 0, 0, 0}, {1024, 768}},
+        {{1024, 768}, {0, 0, 0, 0}, {4, 30, 4, 4}, {1, 1}},                // no room at all
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitting_size(c.wanted, c.available, c.frame), c.size)
+            << c.available.width() << "x" << c.available.height() << " frame " << c.frame.top();
+
+    // The offscreen screen is 800 x 800: the window opens 800 wide.
+    Window window;
+    fit_on_screen(window);
+    EXPECT_EQ(window.size(), QSize(800, 768));
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
 }
 
 }  // namespace

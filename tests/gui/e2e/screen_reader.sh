@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# What a blind user hears: the real binary in Xvfb with Debian's Orca running
+# headless on the test's own session bus, its speech taken from its debug
+# output. Tab into a box holding "12" is heard as "12", an edit is followed by
+# the results it changed, a refusal is heard when it appears, an unreadable
+# box is heard to count as 0, entering a card reads its title and description
+# but none of its captions, and ▶ is followed by the model it shows; Orca
+# never gets content it cannot speak. Ctrl+Q ends the program with status 0.
+# Orca's speech lines and screenshots of the refusal and of a marked box are
+# kept in ARTEFACT_DIR. If Orca cannot start, the test fails and says why.
+# usage: screen_reader.sh TESSIVO_BIN ARTEFACT_DIR
+set -euo pipefail
+bin=$1 artefacts=$2
+here=$(dirname "$0")
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "${work:-/nonexistent}/orca.log" ]; then
+    echo "--- what Orca said:" >&2
+    speech >&2 || true
+  fi
+  exit 1
+}
+source "$here/../../support/xvfb.sh"
+for tool in Xvfb xdotool import dbus-daemon; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (tools/deps installs it)"
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed (tools/deps installs it)"
+/usr/bin/python3 -c 'import orca.debug' 2>/dev/null ||
+  fail "Orca cannot be imported by /usr/bin/python3: orca is not installed (tools/deps installs it)"
+
+work=$(mktemp -d)
+xvfb_pid= app_pid= bus_pid= orca_pid=
+cleanup() {
+  [ -z "$orca_pid" ] || kill "$orca_pid" 2>/dev/null || true
+  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$artefacts"
+
+# Every place Orca or the program might keep something is the test's own.
+mkdir -m 700 "$work/runtime" "$work/home" "$work/orca-prefs"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
+export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" XDG_STATE_HOME="$work/home/.local/state"
+export GSETTINGS_BACKEND=memory
+unset WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_SESSION_TYPE QT_ACCESSIBILITY
+
+start_xvfb "$work"
+start_session_bus "$work"
+/usr/bin/python3 "$here/atspi_walk.py" enable || fail "cannot turn on assistive technology on the session bus"
+
+"$bin" >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+wait_for_window "starting the program"
+
+/usr/bin/python3 "$here/orca_speech.py" "$work/orca.log" "$work/orca-prefs" >"$work/orca.out" 2>&1 &
+orca_pid=$!
+for _ in $(seq 300); do
+  grep -q 'ORCA: Starting ATSPI registry' "$work/orca.log" 2>/dev/null && break
+  kill -0 "$orca_pid" 2>/dev/null || fail "Orca exited at start: $(tail -n 20 "$work/orca.out")"
+  sleep 0.1
+done
+grep -q 'ORCA: Starting ATSPI registry' "$work/orca.log" 2>/dev/null ||
+  fail "Orca did not start within 30 s: $(tail -n 20 "$work/orca.out")"
+
+# The utterances, one a line: Orca logs each as
+#   HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'[ voice=name][ ]{voice settings}
+speech() {
+  sed -nE "/^[0-9:.]+ - SPEECH OUTPUT: '/{s/^[0-9:.]+ - SPEECH OUTPUT: '//; s/'( voice=[a-z]+)? ?\{.*\}$//; p}" "$work/orca.log"
+}
+mark() { heard_before=$(speech | wc -l); }
+# Waits until Orca, since the last mark, has said a line matching the
+# extended regular expression $1; $2 says what that was.
+hear() {
+  local line
+  for _ in $(seq 150); do
+    line=$(speech | tail -n +"$((heard_before + 1))" | grep -E -m1 -- "$1") && {
+      echo "  heard: $line"
+      return 0
+    }
+    sleep 0.1
+  done
+  fail "Orca did not say $2 (a line matching /$1/) within 15 s"
+}
+step() {
+  echo "$1"
+  mark
+}
+press() { xdotool key --delay 150 "$@"; }
+type_text() { xdotool type --delay 120 -- "$1"; }
+
+xdotool windowfocus "$window" 2>/dev/null || true
+step "start: the first box has focus"
+hear '^Power 0 Watts\(W\)$' "the first box's result"
+
+step "Tab, then type 12 into Current (A)"
+press Tab
+hear '^Current \(A\) text\.$' "the box's caption"
+mark
+type_text 12
+hear '^Current 12 Amps\(A\)$' "the new current"
+
+step "Shift+Tab and Tab: into the box holding 12"
+press shift+Tab
+hear '^Power \(W\) text\.$' "the box before"
+mark
+press Tab
+hear '^12 selected\.$' "the whole value 12 as the box's line"
+speech | tail -n +"$((heard_before + 1))" | grep -qx '1 selected\.' && fail "Orca read the value as '1 selected.'"
+
+step "Tab twice to Voltage (V) and type 3"
+press Tab Tab
+hear '^Voltage \(V\) text\.$' "the voltage box"
+mark
+type_text 3
+hear 'Power 36 Watts\(W\).*Resistance 0\.25 Ohms\(Ω\)' "the power and resistance that follow"
+
+step "Shift+Tab to Resistance (Ω) and type -4"
+press shift+Tab
+hear '^Resistance \(Ω\) text\.$' "the resistance box"
+mark
+type_text -4
+hear '^power and resistance must be non-negative' "the refusal"
+sleep 0.3
+import -window "$window" "$artefacts/gui_refusal.png"
+echo "  screenshot: $artefacts/gui_refusal.png"
+
+step "type abc after it: the box is marked, the refusal goes"
+type_text abc
+hear '^Not a number: counted as 0\. Power 36 Watts\(W\)' "that the text counts as 0, and the results again"
+# The pointer off the widgets, so that the picture shows no hover.
+xdotool mousemove --window "$window" 1000 760
+sleep 0.3
+import -window "$window" "$artefacts/gui_marked_box.png"
+echo "  screenshot: $artefacts/gui_marked_box.png"
+
+step "Tab twice, into the Electricity Cost card: its title and description, then the box"
+press Tab
+hear '^Voltage \(V\) text\.$' "the voltage box"
+mark
+press Tab
+hear '^Electricity Cost panel\.$' "the card's title"
+hear '^Project monthly and yearly power costs for GPU servers, datacenter racks, and mining rigs\.$' \
+  "the card's description and nothing else (no stray captions)"
+hear '^Power \(W\) text\.$' "the first box of the card"
+
+step "Tab on to the next-model arrow and press Space"
+# Three more electricity boxes, two margin and two ROI boxes, ◀, then ▶.
+press Tab Tab Tab Tab Tab Tab Tab Tab Tab
+hear '^Next model push button\.$' "the arrow"
+mark
+press space
+hear '^Model GPT-4\.?$' "the model now shown"
+
+speech >"$artefacts/orca_speech.txt"
+echo "Orca's speech lines: $artefacts/orca_speech.txt"
+if grep -q 'bad content sent to speak' "$work/orca.log"; then
+  fail "Orca got content it could not speak: $(grep -m3 'bad content sent to speak' "$work/orca.log")"
+fi
+
+step "Ctrl+Q"
+press ctrl+q
+wait_for_end "$app_pid" "Ctrl+Q"
+app_pid=
+[ "$status" = 0 ] || fail "exit status after Ctrl+Q is $status: $(cat "$work/app.err")"
+echo "Ctrl+Q: exit status 0"
