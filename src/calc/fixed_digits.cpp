@@ -69,9 +69,9 @@ template <int Decimals, bool Trim>
     if constexpr (!Trim) {
         return point + 1 + Decimals;
     } else {
-        // The last digits are the word's top bytes: its zero bytes there count the trailing zeros.
-        // The top bit of the byte before the fraction caps the count at
-        // Decimals, when the point goes too.
+        // The last digits are the word's top bytes: its zero bytes there count
+        // the trailing zeros. The top bit of the byte before the fraction caps
+        // the count at Decimals, when the point goes too.
         const int zeros = std::countl_zero(digits | std::uint64_t{1} << (8 * kWhole - 1)) / 8;
         return point + (zeros == Decimals ? 0 : 1 + Decimals - zeros);
     }
