@@ -3,6 +3,7 @@
 // correctly in the C locale.
 #include "calc/formats.hpp"
 #include "calc/number_text.hpp"
+#include "printf_reference.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,30 +19,6 @@
 
 namespace tessivo {
 namespace {
-
-std::string printf_fixed(double value, int decimals) {
-    char buffer[400];
-    const int size = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return std::string(buffer, static_cast<std::size_t>(size));
-}
-
-// The trimming steps applied to printf's digits.
-std::string reference_trim_f(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    std::string text = printf_fixed(value, 5);
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    return text == "-0" ? "0" : text;
-}
-
-std::string reference_fmt_money(double value) {
-    if (std::isnan(value)) return "$NaN";
-    if (std::isinf(value)) return value < 0 ? "$-inf" : "$inf";
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "$%.2f", value);
-    return buffer;
-}
 
 // Random bit patterns (every exponent, subnormals, NaNs and infinities), values
 // of everyday size, and values next to the rounding ties of both formats.
@@ -96,14 +73,14 @@ std::vector<double> sample_doubles() {
 TEST(FormatsDifferential, MatchPrintfOnRandomDoubles) {
     int failures = 0;
     for (double value : sample_doubles()) {
-        const std::string expected = reference_trim_f(value);
+        const std::string expected = reference::trim_f(value);
         if (trim_f(value) != expected || fmt_num(value) != expected ||
             fmt_eng(value, kKwh) != expected + " kWh" || fmt_pct(value) != expected + " %" ||
-            fmt_money(value) != reference_fmt_money(value)) {
+            fmt_money(value) != reference::fmt_money(value)) {
             ADD_FAILURE() << std::hexfloat << value << ": trim_f " << trim_f(value) << ", fmt_num "
                           << fmt_num(value) << ", fmt_eng " << fmt_eng(value, kKwh) << ", fmt_pct "
                           << fmt_pct(value) << ", fmt_money " << fmt_money(value) << ", printf "
-                          << expected << " / " << reference_fmt_money(value);
+                          << expected << " / " << reference::fmt_money(value);
             if (++failures == 10) return;
         }
     }
