@@ -41,3 +41,12 @@ wait_for_end() {
   status=$?
   set -e
 }
+
+# Ends the Xvfb of start_xvfb and waits until it is gone: a server on its way
+# out still removes its socket, which may by then be a new server's.
+stop_xvfb() {
+  [ -n "${xvfb_pid:-}" ] || return 0
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}

@@ -24,7 +24,7 @@ work=$(mktemp -d)
 xvfb_pid= app_pid= bus_pid=
 cleanup() {
   [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   # The accessibility bus it started goes with it.
   [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
   rm -rf "$work"
@@ -150,8 +150,7 @@ echo "window closed: exit status 0"
 # At scale factor 2: 2048x1536 pixels where the screen holds that, no larger
 # than a smaller screen (Xvfb has no window manager, so there is no frame).
 opens_at() {  # screen size, expected window size
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   start_xvfb "$work" "$1"
   env "${display_vars[@]}" DISPLAY="$DISPLAY" QT_SCALE_FACTOR=2 "$bin" >"$work/app.out" 2>"$work/app.err" &
   app_pid=$!

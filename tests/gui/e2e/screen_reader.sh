@@ -34,7 +34,7 @@ xvfb_pid= app_pid= bus_pid= orca_pid=
 cleanup() {
   [ -z "$orca_pid" ] || kill "$orca_pid" 2>/dev/null || true
   [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
   rm -rf "$work"
 }
