@@ -288,10 +288,10 @@ TEST(Reader, KeepsTheKindOfEachNumber) {
     EXPECT_EQ(outcome("0." + std::string(400, '0') + "1"), "ok 0.0");
 }
 
-// Decimals on both sides of the short-decimal path (digits up to 2^53, at
-// most 19 of them, powers of ten up to 1e22) read as the correctly rounded
-// double, the same as from_chars, whether the text ends after the number or
-// more digits follow a comma.
+// Decimals on all sides of the exact paths (digits up to 2^53 or up to 19 of
+// them, powers of ten up to 1e22) read as the correctly rounded double, the
+// same as from_chars, whether the text ends after the number or more digits
+// follow a comma.
 TEST(Reader, DecimalsReadAsTheNearestDouble) {
     std::mt19937_64 rng(7);
     for (int i = 0; i < 40000; ++i) {
@@ -320,6 +320,28 @@ TEST(Reader, DecimalsReadAsTheNearestDouble) {
             const double* read = std::get_if<double>(&number.data);
             ASSERT_NE(read, nullptr) << document;
             EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected)) << document;
+        }
+    }
+}
+
+// An odd integer between 2^53 and 2^54 lies halfway between two doubles:
+// written with a fraction or an exponent it rounds to the even one, and one
+// unit in its last place more or less rounds away from the tie.
+TEST(Reader, HalfwayDecimalsRoundToEven) {
+    std::mt19937_64 rng(5);
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t odd = (std::uint64_t{1} << 53) + (rng() % (std::uint64_t{1} << 52)) * 2 + 1;
+        const std::string digits = std::to_string(odd);
+        for (const std::string& text : {digits + ".0", digits + ".000", digits + "0e-1", digits + ".0000000001",
+                                        digits.substr(0, 9) + "." + digits.substr(9) + "e9",
+                                        "0." + digits + "e16", digits + ".99999999"}) {
+            double expected = 0;
+            std::from_chars(text.data(), text.data() + text.size(), expected);
+            ParseResult result = parse(text);
+            ASSERT_TRUE(std::holds_alternative<Value>(result)) << text;
+            const double* read = std::get_if<double>(&std::get<Value>(result).data);
+            ASSERT_NE(read, nullptr) << text;
+            EXPECT_EQ(*read, expected) << text;
         }
     }
 }
