@@ -153,6 +153,21 @@ public:
             // A value ended: close the arrays and objects it ends, then move
             // on to the next member or element.
             for (;;) {
+                // Compact text goes on with a comma at once and, in an
+                // object, the next key's quote: tested first, 3% of an ohm
+                // request's instructions. Anything else takes the full path.
+                if (p != end_ && *p == ',' && open_.depth() != 0) [[likely]] {
+                    char* const next = p + 1;
+                    if (!in_object) {
+                        p = skip_white_space(next);
+                        if (p != end_ && *p == ']') return fail_at(p, ParseErrorCode::TrailingComma);
+                        break;
+                    }
+                    if (next != end_ && *next == '"') [[likely]] {
+                        if (!(p = read_member_key(next))) return error_;
+                        break;
+                    }
+                }
                 p = skip_white_space(p);
                 if (open_.depth() == 0) {
                     if (p == end_) return std::nullopt;
@@ -225,9 +240,12 @@ private:
         std::string_view key;
         if (!(p = read_string(p + 1, key))) return nullptr;
         sink_.key(key);
-        p = skip_white_space(p);
-        if (p == end_) return fail(nullptr, ParseErrorCode::EofWhileParsingObject);
-        if (*p != ':') return fail(p, ParseErrorCode::ExpectedColon);
+        // The colon at once, as in compact text, is tested first.
+        if (p == end_ || *p != ':') [[unlikely]] {
+            p = skip_white_space(p);
+            if (p == end_) return fail(nullptr, ParseErrorCode::EofWhileParsingObject);
+            if (*p != ':') return fail(p, ParseErrorCode::ExpectedColon);
+        }
         return skip_white_space(p + 1);
     }
 
