@@ -95,7 +95,9 @@ public:
     EventReader(std::span<char> text, Sink& sink, const ReadOptions& options)
         : begin_(text.data()), end_(text.data() + text.size()), sink_(sink), options_(options) {}
 
-    std::optional<ParseError> read() {
+    // Always inline: each sink's reader has one caller, and a daemon request
+    // costs 2% more instructions when the compiler keeps it out of line.
+    [[gnu::always_inline]] std::optional<ParseError> read() {
         char* p = skip_white_space(begin_);
         bool in_object = false;  // the innermost open container is an object
         for (;;) {
@@ -297,7 +299,8 @@ private:
 // escapes of strings in place, so the text changes. Never throws for bad
 // input; what the sink throws passes through.
 template <typename Sink>
-std::optional<ParseError> read(std::span<char> text, Sink& sink, const ReadOptions& options = {}) {
+[[gnu::always_inline]] inline std::optional<ParseError> read(std::span<char> text, Sink& sink,
+                                                             const ReadOptions& options = {}) {
     return detail::EventReader<Sink>(text, sink, options).read();
 }
 
