@@ -96,7 +96,7 @@ public:
         : begin_(text.data()), end_(text.data() + text.size()), sink_(sink), options_(options) {}
 
     // Always inline: each sink's reader has one caller, and a daemon request
-    // costs 2% more instructions when the compiler keeps it out of line.
+    // costs 3% more instructions when the compiler keeps it out of line.
     [[gnu::always_inline]] std::optional<ParseError> read() {
         char* p = skip_white_space(begin_);
         bool in_object = false;  // the innermost open container is an object

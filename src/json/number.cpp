@@ -104,8 +104,8 @@ double round_to_double(u128 wide, bool inexact, int e) {
 // division rounds correctly, as from_chars does; more digits, up to 19, take
 // long_decimal. False leaves the literal to from_chars. The short path saves
 // an ohm request 6% of its instructions and 18% of its mispredictions.
-[[gnu::always_inline]] inline bool read_decimal(bool negative, std::uint64_t digits, std::ptrdiff_t digit_count, std::ptrdiff_t fraction_count,
-                                                std::int64_t exponent, double& out) {
+[[gnu::always_inline]] inline bool read_decimal(bool negative, std::uint64_t digits, std::ptrdiff_t digit_count,
+                                                std::ptrdiff_t fraction_count, std::int64_t exponent, double& out) {
     if (digit_count > 19) return false;
     const std::int64_t scale = exponent - fraction_count;
     if (scale < -kLargestExactPower || scale > kLargestExactPower) return false;
@@ -219,7 +219,8 @@ const char* read_number_in(const char* p, const char* end, Number& out, ErrorAt&
     return p;
 }
 
-// A text that is one bare number, or a broken one: rare enough to stay out of line.
+// A text that is one bare number, or one cut short after a digit: rare
+// enough to stay out of line.
 [[gnu::noinline]] const char* read_number_at_end(const char* p, const char* end, Number& out, ErrorAt& error) {
     return read_number_in<true>(p, end, out, error);
 }
@@ -228,7 +229,8 @@ const char* read_number_in(const char* p, const char* end, Number& out, ErrorAt&
 
 const char* read_number(const char* p, const char* end, Number& out, ErrorAt& error) {
     // Inside an object or array, as every request is, the text ends in a
-    // bracket: the digit loops then need no end check, 2% of an ohm request's instructions.
+    // bracket: the digit loops then need no end check, 2% of an ohm
+    // request's instructions.
     if (is_digit(end[-1])) [[unlikely]] return read_number_at_end(p, end, out, error);
     return read_number_in<false>(p, end, out, error);
 }
