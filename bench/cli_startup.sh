@@ -20,6 +20,9 @@ fail() { echo "cli_startup: $*" >&2; exit 1; }
 
 request='{"tool":"ohm","current":2,"resistance":4}'
 reply='{"current":"2 Amps(A)","power":"16 Watts(W)","resistance":"4 Ohms(Ω)","tool":"ohm","voltage":"8 Volts(V)"}'
+# --version names the version written once, in CMakeLists.txt.
+version=$(sed -n 's/^project(tessivo VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+[ -n "$version" ] || fail "no project version in $repo/CMakeLists.txt"
 measure() {  # name -> microseconds on stdout, the line on stderr
   case $1 in
     default_daemon) "$timer" "$request"$'\n' "$default_bin" --daemon ;;
@@ -31,7 +34,7 @@ measure() {  # name -> microseconds on stdout, the line on stderr
 check() {  # name line
   case $1 in
     *daemon) wanted=$reply ;;
-    *version) wanted="tessivo v2.1.0" ;;
+    *version) wanted="tessivo v$version" ;;
   esac
   [ "$2" = "$wanted" ] || fail "$1 wrote '$2', not '$wanted'"
 }

@@ -5,8 +5,6 @@
 
 namespace tessivo::cli {
 
-inline constexpr std::string_view kVersion = tessivo::kVersion;
-
 inline constexpr std::string_view kHelpText =
     "Tessivo v" TESSIVO_VERSION " \u2014 Calculator Suite\n"
     "\n"

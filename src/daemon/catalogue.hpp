@@ -38,17 +38,6 @@ inline constexpr auto kReplyOrder = [] {
     return order;
 }();
 
-constexpr Format tool_format(tessivo::Format format) {
-    switch (format) {
-    case tessivo::Format::Num: return Format::Num;
-    case tessivo::Format::Money: return Format::Money;
-    case tessivo::Format::Pct: return Format::Pct;
-    case tessivo::Format::Eng: return Format::Eng;
-    case tessivo::Format::Text: break;
-    }
-    return Format::Text;
-}
-
 template <std::size_t C>
 inline constexpr auto kInputs = [] {
     std::array<ToolInput, calculator<C>.inputs.size()> inputs{};
@@ -71,7 +60,7 @@ inline constexpr auto kOutputs = [] {
             continue;
         }
         const auto& result = calculator<C>.results[index];
-        outputs[i] = {result.name, tool_format(result.format), result.unit, result.meaning};
+        outputs[i] = {result.name, result.meaning};
     }
     return outputs;
 }();

@@ -19,20 +19,16 @@ struct ToolInput {
     std::string_view meaning;
 };
 
-// How a result member is written: with one of the core's formats, as a text
-// the calculator gives, or as the tool's own name.
-enum class Format : std::uint8_t { Num, Money, Pct, Eng, Text, ToolName };
-
-// One member of a calculator's success reply.
+// One member of a calculator's success reply. How it is written is the
+// calculator's description's to say.
 struct ToolOutput {
     std::string_view name;
-    Format format;
-    std::string_view unit;  // for Eng
     std::string_view meaning;
 };
 
-// The `tool` member every success reply carries.
-inline constexpr ToolOutput kToolNameOutput{"tool", Format::ToolName, {}, "the tool's name"};
+// The `tool` member every success reply carries, the one member no result
+// gives (the tool table refuses a result of that name).
+inline constexpr ToolOutput kToolNameOutput{"tool", "the tool's name"};
 
 inline constexpr std::size_t kMaxInputs = 4;
 

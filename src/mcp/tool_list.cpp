@@ -56,7 +56,7 @@ json::Object output_schema(const daemon::Tool& tool) {
     json::Array required;
     for (const daemon::ToolOutput& output : tool.outputs) {
         json::Object property = typed("string", output.meaning);
-        if (output.format == daemon::Format::ToolName) property.set("const", json::Value(tool.name));
+        if (output.name == daemon::kToolNameOutput.name) property.set("const", json::Value(tool.name));
         properties.set(std::string(output.name), json::Value(std::move(property)));
         required.emplace_back(output.name);
     }

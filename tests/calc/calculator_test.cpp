@@ -29,8 +29,8 @@ bool positive(const In& in) { return in.a > 0; }
 
 using Sum = Calculator<In, Out, State>;
 
-// A description with arrays of its own, so that a case can change any part.
-struct Parts {
+// A description with arrays of its own, so that a case can change any piece of it.
+struct Pieces {
     std::vector<Sum::Input> inputs{
         {.name = "a", .meaning = "first", .number = &In::a, .caption = "A", .box = &State::a},
         {.name = "b", .meaning = "second", .number = &In::b, .caption = "B", .box = &State::b},
@@ -54,33 +54,33 @@ struct Parts {
 };
 
 TEST(WellFormed, RefusesEveryDescriptionThatDoesNotHoldTogether) {
-    ASSERT_TRUE(well_formed(Parts().described()));
-    const std::vector<std::pair<const char*, std::function<void(Parts&)>>> cases{
-        {"a text result fed a number", [](Parts& p) { p.results[2] = {.name = "name", .format = Format::Text,
+    ASSERT_TRUE(well_formed(Pieces().described()));
+    const std::vector<std::pair<const char*, std::function<void(Pieces&)>>> cases{
+        {"a text result fed a number", [](Pieces& p) { p.results[2] = {.name = "name", .format = Format::Text,
                                                                       .meaning = "m", .number = &Out::sum}; }},
         {"a number result fed a text",
-         [](Parts& p) {
+         [](Pieces& p) {
              p.results[0].number = nullptr;
              p.results[0].text = &Out::name;
          }},
-        {"a unit for a plain number", [](Parts& p) { p.results[0].unit = "u"; }},
-        {"no unit for an Eng result", [](Parts& p) { p.results[1].unit = {}; }},
-        {"a result named twice", [](Parts& p) { p.results[1].name = "sum"; }},
-        {"an input named twice", [](Parts& p) { p.inputs[1].name = "a"; }},
-        {"two inputs in one box", [](Parts& p) { p.inputs[1].box = &State::a; }},
-        {"a number input without its box", [](Parts& p) { p.inputs[0].box = nullptr; }},
-        {"a box not on the card", [](Parts& p) { p.card.erase(p.card.begin() + 1); }},
-        {"a box on the card twice", [](Parts& p) { p.card.push_back(block(&State::a)); }},
-        {"a kept result shown nowhere", [](Parts& p) { p.card.pop_back(); }},
-        {"a result shown twice", [](Parts& p) { p.card[1] = block(&State::b, &State::twice); }},
-        {"a result shown that none keeps", [](Parts& p) { p.results[0].shown = nullptr; }},
-        {"a row without its caption", [](Parts& p) { p.card[2].caption = {}; }},
-        {"a model selector without a model input", [](Parts& p) { p.card.push_back(model_selector<State>()); }},
+        {"a unit for a plain number", [](Pieces& p) { p.results[0].unit = "u"; }},
+        {"no unit for an Eng result", [](Pieces& p) { p.results[1].unit = {}; }},
+        {"a result named twice", [](Pieces& p) { p.results[1].name = "sum"; }},
+        {"an input named twice", [](Pieces& p) { p.inputs[1].name = "a"; }},
+        {"two inputs in one box", [](Pieces& p) { p.inputs[1].box = &State::a; }},
+        {"a number input without its box", [](Pieces& p) { p.inputs[0].box = nullptr; }},
+        {"a box not on the card", [](Pieces& p) { p.card.erase(p.card.begin() + 1); }},
+        {"a box on the card twice", [](Pieces& p) { p.card.push_back(block(&State::a)); }},
+        {"a kept result shown nowhere", [](Pieces& p) { p.card.pop_back(); }},
+        {"a result shown twice", [](Pieces& p) { p.card[1] = block(&State::b, &State::twice); }},
+        {"a result shown that none keeps", [](Pieces& p) { p.results[0].shown = nullptr; }},
+        {"a row without its caption", [](Pieces& p) { p.card[2].caption = {}; }},
+        {"a model selector without a model input", [](Pieces& p) { p.card.push_back(model_selector<State>()); }},
     };
     for (const auto& [what, change] : cases) {
-        Parts parts;
-        change(parts);
-        EXPECT_FALSE(well_formed(parts.described())) << what;
+        Pieces pieces;
+        change(pieces);
+        EXPECT_FALSE(well_formed(pieces.described())) << what;
     }
 }
 
@@ -94,14 +94,14 @@ TEST(WellFormed, EveryCalculatorHasItsFunctions) {
 }
 
 TEST(Recalculate, ReadsEachBoxComputesAndWritesEachKeptResultInItsFormat) {
-    Parts parts;
-    Sum described = parts.described();
+    Pieces pieces;
+    Sum described = pieces.described();
     State state{" 1.5", "x", "", ""};
     recalculate(described, state);
     EXPECT_EQ(state.sum, "1.5");  // an unreadable box takes its fallback
     EXPECT_EQ(state.twice, "3 u");
-    parts.inputs[1].fallback = 10;
-    described = parts.described();
+    pieces.inputs[1].fallback = 10;
+    described = pieces.described();
     recalculate(described, state);
     EXPECT_EQ(state.sum, "11.5");
 

@@ -10,14 +10,10 @@
 namespace {
 
 using tessivo::mcp_testing::initialize_line;
+using tessivo::mcp_testing::kInstructions;
 using tessivo::mcp_testing::run_mcp;
 using tessivo::mcp_testing::split_lines;
 using tessivo::testing::ProcessResult;
-
-const std::string kInstructions =
-    R"(Six calculators: Ohm's and Watt's law, margin and markup, return on investment, AI token cost, )"
-    R"(electricity cost and break-even. Every result is an exact, formatted text (such as \"16 Watts(W)\" )"
-    R"(or \"$52.50\"): quote it as it stands rather than computing it again.)";
 
 std::string initialize_response(const std::string& id, const std::string& version) {
     return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{"capabilities":{"tools":{}},"instructions":")" +

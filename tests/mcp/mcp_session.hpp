@@ -6,6 +6,12 @@
 
 namespace tessivo::mcp_testing {
 
+// The instructions the server gives in both eras, escaped as a JSON string's content.
+inline const std::string kInstructions =
+    R"(Six calculators: Ohm's and Watt's law, margin and markup, return on investment, AI token cost, )"
+    R"(electricity cost and break-even. Every result is an exact, formatted text (such as \"16 Watts(W)\" )"
+    R"(or \"$52.50\"): quote it as it stands rather than computing it again.)";
+
 // The server under test, from TESSIVO_MCP_BIN.
 std::string mcp_binary();
 

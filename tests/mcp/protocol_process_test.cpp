@@ -75,12 +75,18 @@ std::string ohm_result(const std::string& id) {
 // A batch of pings with the ids 1 to n, and their pongs joined by commas.
 std::string pings(int n) {
     std::string batch = "[";
-    for (int id = 1; id <= n; ++id) batch += (id > 1 ? "," : "") + ping(std::to_string(id));
+    for (int id = 1; id <= n; ++id) {
+        if (id > 1) batch += ',';
+        batch += ping(std::to_string(id));
+    }
     return batch + "]";
 }
 std::string pongs(int n) {
     std::string joined;
-    for (int id = 1; id <= n; ++id) joined += (id > 1 ? "," : "") + pong(std::to_string(id));
+    for (int id = 1; id <= n; ++id) {
+        if (id > 1) joined += ',';
+        joined += pong(std::to_string(id));
+    }
     return joined;
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 namespace json = tessivo::json;
 using tessivo::mcp_testing::initialize_line;
+using tessivo::mcp_testing::kInstructions;
 using tessivo::mcp_testing::run_mcp;
 using tessivo::mcp_testing::split_lines;
 using tessivo::testing::ProcessResult;
@@ -58,11 +59,6 @@ std::string call_result(const std::string& id, const std::string& text, const st
            R"(","type":"text"}],)" + (structured.empty() ? R"("isError":true,)" : "") + R"("resultType":"complete")" +
            (structured.empty() ? "" : R"(,"structuredContent":)" + structured) + "}}";
 }
-
-const std::string kInstructions =
-    R"(Six calculators: Ohm's and Watt's law, margin and markup, return on investment, AI token cost, )"
-    R"(electricity cost and break-even. Every result is an exact, formatted text (such as \"16 Watts(W)\" )"
-    R"(or \"$52.50\"): quote it as it stands rather than computing it again.)";
 
 const std::string kDiscovered = R"({"id":"d","jsonrpc":"2.0","result":{)" + kResultMeta +
                                 R"(,"cacheScope":"public","capabilities":{"tools":{}},"instructions":")" +

@@ -135,17 +135,21 @@ TEST(DaemonLimits, HugeLinesCostAtMostTwiceTheirLengthAndShrinkBack) {
     }
 }
 
+// The address space of a daemon that has answered a request and waits for
+// the next: what the memory limits below are set above. 0 when it did not answer.
+long idle_address_space_kib() {
+    Conversation idle(tessivo_binary(), {"--daemon"});
+    idle.send(kListRequest + "\n");
+    bool ok = false;
+    const std::string reply = idle.read_line(ok);
+    EXPECT_EQ(reply, kList);
+    return reply == kList ? idle.status_kib("VmSize") : 0;
+}
+
 TEST(DaemonLimits, MemoryRunningOutCostsOneRequestItsReplyAndNothingMore) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
-    long idle_kib;
-    {
-        Conversation idle(tessivo_binary(), {"--daemon"});
-        idle.send(kListRequest + "\n");
-        bool ok = false;
-        ASSERT_EQ(idle.read_line(ok), kList);
-        idle_kib = idle.status_kib("VmSize");
-        ASSERT_GT(idle_kib, 0);
-    }
+    const long idle_kib = idle_address_space_kib();
+    ASSERT_GT(idle_kib, 0);
     // Room for the usual work, not for a 60 MB line, nor for a 30 MB line and its reply at once.
     ProcessOptions options;
     options.limits = {{RLIMIT_AS, (idle_kib + 40 * 1024) * 1024}};
@@ -164,15 +168,8 @@ TEST(DaemonLimits, MemoryRunningOutCostsOneRequestItsReplyAndNothingMore) {
 // daemon ends as usual.
 TEST(DaemonLimits, MemoryRunningOutWhileAHugeReplyIsWrittenCostsRepliesOnly) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
-    long idle_kib;
-    {
-        Conversation idle(tessivo_binary(), {"--daemon"});
-        idle.send(kListRequest + "\n");
-        bool ok = false;
-        ASSERT_EQ(idle.read_line(ok), kList);
-        idle_kib = idle.status_kib("VmSize");
-        ASSERT_GT(idle_kib, 0);
-    }
+    const long idle_kib = idle_address_space_kib();
+    ASSERT_GT(idle_kib, 0);
     const std::string name(10 * kMiB, 'n');
     const std::string echo_reply = unknown_tool_reply(name);
     std::string input = unknown_tool(name) + "\n";
