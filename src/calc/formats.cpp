@@ -81,8 +81,8 @@ std::string fmt_eng(double value, std::string_view unit) {
     char* const number_end = write_fmt_num(number, value);
     const auto number_size = static_cast<std::size_t>(number_end - number);
     std::string text;
-    text.reserve(number_size + 1 + unit.size());
-    text.append(number, number_size).append(" ").append(unit);
+    text.reserve(number_size + kUnitSeparator.size() + unit.size());
+    text.append(number, number_size).append(kUnitSeparator).append(unit);
     return text;
 }
 

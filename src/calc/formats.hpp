@@ -18,7 +18,8 @@ inline constexpr std::string_view kKwh = "kWh";
 std::string trim_f(double value);
 // Whole amounts below 1e12 as integers, everything else as trim_f.
 std::string fmt_num(double value);
-// fmt_num, one space, the unit unchanged.
+// fmt_num, kUnitSeparator, the unit unchanged.
+inline constexpr std::string_view kUnitSeparator = " ";
 std::string fmt_eng(double value, std::string_view unit);
 // "$" and two decimals, not trimmed; the minus sign follows the dollar sign.
 std::string fmt_money(double value);
@@ -33,7 +34,8 @@ char* fmt_num_to(char* first, double value);
 // Inline, so that a constant unit is copied without a call.
 inline char* fmt_eng_to(char* first, double value, std::string_view unit) {
     char* end = fmt_num_to(first, value);
-    *end++ = ' ';
+    std::memcpy(end, kUnitSeparator.data(), kUnitSeparator.size());
+    end += kUnitSeparator.size();
     std::memcpy(end, unit.data(), unit.size());
     return end + unit.size();
 }

@@ -1,4 +1,6 @@
 #include <array>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "daemon/calculator_inputs.hpp"
@@ -9,20 +11,90 @@ namespace tessivo::daemon {
 
 namespace {
 
-template <std::size_t C, std::size_t I>
-void write_member(const auto& values, Reply& reply) {
-    constexpr std::size_t index = catalogue::kReplyOrder<C>[I];
-    if constexpr (index == catalogue::kToolMember) {
-        reply.add_plain(kToolNameOutput.name, calculator<C>.name);
-    } else {
-        constexpr const auto& result = calculator<C>.results[index];
-        if constexpr (result.format == tessivo::Format::Num) reply.add_num(result.name, values.*result.number);
-        if constexpr (result.format == tessivo::Format::Money) reply.add_money(result.name, values.*result.number);
-        if constexpr (result.format == tessivo::Format::Pct) reply.add_pct(result.name, values.*result.number);
-        if constexpr (result.format == tessivo::Format::Eng) {
-            reply.add_eng(result.name, values.*result.number, result.unit);
+using tessivo::Format;
+
+// Calculator C's success reply after its opening brace, as the text it
+// always holds with holes for its results: the bytes between two results
+// (the closing quote, the unit, the comma, the next keys with the tool's
+// name, the next quote) are one constant piece, copied at once.
+template <std::size_t C>
+struct ReplyPieces {
+    static constexpr std::size_t kHoles = calculator<C>.results.size();
+    static constexpr std::size_t kMaxText = 512;
+    std::array<char, kMaxText> text{};
+    std::size_t size = 0;
+    // Piece h is text[start[h], start[h + 1]); result[h] fills the hole after it.
+    std::array<std::size_t, kHoles + 2> start{};
+    std::array<std::size_t, kHoles> result{};
+    // The most a run from piece h writes, h 0 or just after a Text hole: its
+    // pieces and formatted results up to the next Text hole, which writes itself.
+    std::array<std::size_t, kHoles + 1> run_bound{};
+
+    constexpr void put(std::string_view bytes) {
+        for (char c : bytes) text[size++] = c;
+    }
+};
+
+template <std::size_t C>
+inline constexpr auto kPieces = [] {
+    ReplyPieces<C> pieces;
+    std::size_t hole = 0;
+    for (std::size_t index : catalogue::kReplyOrder<C>) {
+        pieces.put("\"");
+        pieces.put(catalogue::reply_member_name<C>(index));
+        pieces.put("\":\"");
+        if (index == catalogue::kToolMember) {
+            pieces.put(calculator<C>.name);
+            pieces.put("\",");
+            continue;
         }
-        if constexpr (result.format == tessivo::Format::Text) reply.add(result.name, values.*result.text);
+        const auto& result = calculator<C>.results[index];
+        // Reply::text writes a text's quotes and comma.
+        if (result.format == Format::Text) --pieces.size;
+        pieces.result[hole] = index;
+        pieces.start[++hole] = pieces.size;
+        if (result.format == Format::Eng) {
+            pieces.put(kUnitSeparator);
+            pieces.put(result.unit);
+        }
+        if (result.format != Format::Text) pieces.put("\",");
+    }
+    pieces.start[hole + 1] = pieces.size;
+    std::size_t run = 0;
+    for (std::size_t h = 0; h <= ReplyPieces<C>::kHoles; ++h) {
+        const bool text_before = h > 0 && calculator<C>.results[pieces.result[h - 1]].format == Format::Text;
+        if (text_before) run = h;
+        pieces.run_bound[run] += pieces.start[h + 1] - pieces.start[h];
+        if (h < ReplyPieces<C>::kHoles && calculator<C>.results[pieces.result[h]].format != Format::Text) {
+            pieces.run_bound[run] += kMaxFormatted;
+        }
+    }
+    return pieces;
+}();
+
+template <std::size_t C, std::size_t H>
+char* write_piece(char* p) {
+    constexpr auto& pieces = kPieces<C>;
+    constexpr std::size_t size = pieces.start[H + 1] - pieces.start[H];
+    static_assert(pieces.run_bound[H] <= Reply::kBufferSize, "a run of the reply fits the reply's room");
+    std::memcpy(p, pieces.text.data() + pieces.start[H], size);
+    return p + size;
+}
+
+// The result of hole H; a text commits what is written and opens a new run after it.
+template <std::size_t C, std::size_t H>
+char* write_result(char* p, const auto& values, Reply& reply) {
+    constexpr const auto& result = calculator<C>.results[kPieces<C>.result[H]];
+    if constexpr (result.format == Format::Num || result.format == Format::Eng) {
+        return fmt_num_to(p, values.*result.number);
+    } else if constexpr (result.format == Format::Money) {
+        return fmt_money_to(p, values.*result.number);
+    } else if constexpr (result.format == Format::Pct) {
+        return fmt_pct_to(p, values.*result.number);
+    } else {
+        reply.commit(p);
+        reply.text(values.*result.text);
+        return reply.room(kPieces<C>.run_bound[H + 1]);
     }
 }
 
@@ -42,9 +114,11 @@ template <std::size_t C>
         if (!described.accepts(inputs)) return error_reply(described.refusal, reply);
     }
     const auto values = described.compute(inputs);
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (write_member<C, I>(values, reply), ...);
-    }(std::make_index_sequence<catalogue::kReplyOrder<C>.size()>{});
+    char* p = reply.room(kPieces<C>.run_bound[0]);
+    [&]<std::size_t... H>(std::index_sequence<H...>) {
+        ((p = write_piece<C, H>(p), p = write_result<C, H>(p, values, reply)), ...);
+    }(std::make_index_sequence<ReplyPieces<C>::kHoles>{});
+    reply.commit(write_piece<C, ReplyPieces<C>::kHoles>(p));
 }
 
 using Answer = void (*)(const Request& request, Reply& reply);

@@ -45,26 +45,31 @@ public:
     // then complete, and nothing may be added.
     void close();
 
+    // For a writer that puts its members together itself, as a calculator's
+    // reply does from constant pieces: room for `n` bytes, at most
+    // kBufferSize, at the pointer returned; `commit` then takes what was
+    // written, up to `end`. Each member ends with its comma, as above.
+    static constexpr std::size_t kBufferSize = 4096;
+    char* room(std::size_t n) {
+        if (static_cast<std::size_t>(buffer_ + kBufferSize - p_) < n) flush();
+        return p_;
+    }
+    void commit(char* end) { p_ = end; }
+    // A text, escaped, and the comma after it: a member's value after its key.
+    void text(std::string_view text);
+
 private:
     // Pieces are gathered here and go to `out_` in one append when it is full
     // or the reply closed; a piece larger than the buffer goes straight there.
     // Each member and element is written with the comma after it; closing the
     // object or array turns a last comma into its bracket.
-    static constexpr std::size_t kBufferSize = 1024;
     std::string& out_;
     char* p_;  // next byte to write in buffer_
     char buffer_[kBufferSize];
 
-    // Room for `n` bytes at p_, for pieces of a bounded size below kBufferSize.
-    char* room(std::size_t n) {
-        if (static_cast<std::size_t>(buffer_ + kBufferSize - p_) < n) flush();
-        return p_;
-    }
     void flush();
     void put(std::string_view bytes);
     void open_member(std::string_view key);
-    // A text and the comma after it.
-    void text(std::string_view text);
     // Opens a text member and returns where its unescaped text of at most
     // `bound` bytes goes; close_text then ends it.
     char* open_text(std::string_view key, std::size_t bound);

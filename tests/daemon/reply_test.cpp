@@ -19,12 +19,13 @@ namespace json = tessivo::json;
 // arrays empty and full, in members enough to fill the buffer many times.
 TEST(Reply, WritesWhatTheGeneralWriterWrites) {
     std::vector<std::string> texts = {"", "ohm", "a \"quoted\" \\ text", "tab\there", "\x01", "Ohms(\u03A9)"};
-    for (std::size_t length : {63u, 64u, 65u, 169u, 170u, 171u, 1020u, 1021u, 1022u, 1023u, 1024u, 1025u, 3000u}) {
+    for (std::size_t length : {63u, 64u, 65u, 169u, 170u, 171u, 681u, 682u, 683u, 1020u, 1021u, 1022u, 1023u, 1024u,
+                               1025u, 3000u, 4093u, 4094u, 4095u, 4096u, 4097u, 9000u}) {
         texts.push_back(std::string(length, 'x'));
         texts.push_back(std::string(length - 1, 'y') + "\n");
     }
     // Texts escaped in the buffer at its most: each byte six.
-    for (std::size_t length : {169u, 170u, 171u}) texts.push_back(std::string(length, '\x1f'));
+    for (std::size_t length : {169u, 170u, 171u, 681u, 682u, 683u}) texts.push_back(std::string(length, '\x1f'));
     for (std::size_t first = 0; first < texts.size(); ++first) {
         std::string out = "before ";
         json::Object expected;
