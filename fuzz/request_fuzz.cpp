@@ -44,11 +44,11 @@ void check_same_members(const Request& direct, const Request& tree, std::string_
 }
 
 std::string reply_to(const Request& request) {
-    std::string out;
+    daemon::Output out;
     daemon::Reply reply(out);
     daemon::dispatch(request, reply);
     reply.close();
-    return out;
+    return std::string(out.view());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void answer_all(benchmark::State& state, std::string_view kind) {
     std::string requests = tessivo::bench::make_requests(kind, 100'000);
     const std::vector<std::span<char>> lines = lines_of(requests);
     tessivo::daemon::LineAnswerer answerer;
-    std::string out;
+    tessivo::daemon::Output out;
     out.reserve(1 << 20);
     for (auto _ : state) {
         for (std::span<char> line : lines) {

@@ -62,7 +62,7 @@ struct Tally {
 };
 
 void take_line(Stage stage, std::span<char> line, tessivo::daemon::LineAnswerer& answerer,
-               tessivo::daemon::Request& request, std::string& out, Tally& tally) {
+               tessivo::daemon::Request& request, tessivo::daemon::Output& out, Tally& tally) {
     tally.bytes += line.size();
     if (stage == Stage::Lines) return;
     const std::string_view text(line.data(), line.size());
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     std::string text = tessivo::bench::make_requests(argv[2], count);
     tessivo::daemon::LineAnswerer answerer;
     tessivo::daemon::Request request;
-    std::string out;
+    tessivo::daemon::Output out;
     out.reserve(1 << 17);
     Tally tally;
     for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {

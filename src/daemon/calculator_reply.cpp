@@ -76,7 +76,6 @@ template <std::size_t C, std::size_t H>
 char* write_piece(char* p) {
     constexpr auto& pieces = kPieces<C>;
     constexpr std::size_t size = pieces.start[H + 1] - pieces.start[H];
-    static_assert(pieces.run_bound[H] <= Reply::kBufferSize, "a run of the reply fits the reply's room");
     std::memcpy(p, pieces.text.data() + pieces.start[H], size);
     return p + size;
 }

@@ -22,7 +22,7 @@ void dispatch(const Request& request, Reply& reply) {
     unknown_tool_reply(tool.text, reply);
 }
 
-void LineAnswerer::answer_request(std::span<char> text, std::string& out) {
+void LineAnswerer::answer_request(std::span<char> text, Output& out) {
     Reply reply(out);
     RequestSink sink(request_, text.data() + text.size());
     if (const auto error = json::read(text, sink)) {
@@ -33,7 +33,7 @@ void LineAnswerer::answer_request(std::span<char> text, std::string& out) {
     reply.close();
 }
 
-bool LineAnswerer::answer_line(std::span<char> line, std::string& out) {
+bool LineAnswerer::answer_line(std::span<char> line, Output& out) {
     const std::string_view trimmed = trim_unicode_space(std::string_view(line.data(), line.size()));
     if (trimmed.empty()) return false;
     answer_request(line.subspan(static_cast<std::size_t>(trimmed.data() - line.data()), trimmed.size()), out);
@@ -43,14 +43,17 @@ bool LineAnswerer::answer_line(std::span<char> line, std::string& out) {
 
 std::string handle_request(std::string_view text) {
     std::string copy(text);
-    std::string out;
+    Output out;
     LineAnswerer().answer_request(copy, out);
-    return out;
+    return std::string(out.view());
 }
 
 bool answer_line(std::string_view line, std::string& out) {
     std::string copy(line);
-    return LineAnswerer().answer_line(copy, out);
+    Output written;
+    const bool answered = LineAnswerer().answer_line(copy, written);
+    out.append(written.view());
+    return answered;
 }
 
 }  // namespace tessivo::daemon

@@ -18,10 +18,10 @@ class LineAnswerer {
 public:
     // Appends the reply object for one request text (already trimmed). The
     // text is read in place: its escapes are decoded where they stand.
-    void answer_request(std::span<char> text, std::string& out);
+    void answer_request(std::span<char> text, Output& out);
     // Appends the reply line for one input line (without its line feed); a
     // blank line appends nothing. Returns whether a reply was appended.
-    bool answer_line(std::span<char> line, std::string& out);
+    bool answer_line(std::span<char> line, Output& out);
 
 private:
     Request request_;

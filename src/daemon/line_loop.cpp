@@ -21,8 +21,6 @@ constexpr std::size_t kUsualInput = 4 * kReadChunk;
 constexpr std::size_t kUsualOutput = 256 * 1024;
 // From this size on, a block is mapped on its own and given back when freed.
 constexpr std::size_t kHugeBlock = 1024 * 1024;
-// Room kept for the reply to a line that memory ran out for.
-constexpr std::size_t kShortReply = 256;
 
 struct FreeBytes {
     void operator()(char* bytes) const { std::free(bytes); }
@@ -86,9 +84,27 @@ void wait_for_input(int fd) {
     ::poll(&waiter, 1, -1);
 }
 
+// The loop's use of its output, of either kind.
+std::string_view text_of(const std::string& out) { return out; }
+std::string_view text_of(const Output& out) { return out.view(); }
+void cut(std::string& out, std::size_t size) { out.resize(size); }
+void cut(Output& out, std::size_t size) { out.cut(size); }
+// Back to the usual size, after a huge reply has gone out.
+void shrink(std::string& out) {
+    try {
+        std::string usual;
+        usual.reserve(kUsualOutput);
+        out.swap(usual);
+    } catch (const std::bad_alloc&) {
+        // Keeping the larger buffer is no harm.
+    }
+}
+void shrink(Output& out) { out.shrink(kUsualOutput); }
+
+template <class Out>
 class Loop {
 public:
-    Loop(int in_fd, int out_fd, int err_fd, LineServer& server)
+    Loop(int in_fd, int out_fd, int err_fd, LineServer<Out>& server)
         : in_fd_(in_fd), out_fd_(out_fd), err_fd_(err_fd), server_(server) {
         out_.reserve(kUsualOutput);
     }
@@ -124,25 +140,17 @@ public:
 
 private:
     const int in_fd_, out_fd_, err_fd_;
-    LineServer& server_;
+    LineServer<Out>& server_;
     InputBuffer in_;
-    std::string out_;
+    Out out_;
     bool skipping_ = false;  // the bytes up to the next line feed are dropped as they come
 
     void flush() {
         if (out_.empty()) return;
         // A failed write loses these replies; the loop goes on regardless.
-        write_all(out_fd_, out_);
+        write_all(out_fd_, text_of(out_));
         out_.clear();
-        if (out_.capacity() >= kHugeBlock) {
-            try {
-                std::string usual;
-                usual.reserve(kUsualOutput);
-                out_.swap(usual);
-            } catch (const std::bad_alloc&) {
-                // Keeping the larger buffer is no harm.
-            }
-        }
+        if (out_.capacity() >= kHugeBlock) shrink(out_);
     }
 
     char* reserve_tail() {
@@ -151,13 +159,13 @@ private:
         } catch (const std::bad_alloc&) {
             // The line being read does not fit: it is answered now and skipped;
             // the usual room is left.
-            give_up_line(&LineServer::answer_out_of_memory);
+            give_up_line(&LineServer<Out>::answer_out_of_memory);
             return in_.reserve_tail(kReadChunk);
         }
     }
 
     // Answers the unfinished line at once and drops it, and the rest of it as it comes.
-    void give_up_line(void (LineServer::*reply)(std::string&)) {
+    void give_up_line(void (LineServer<Out>::*reply)(Out&)) {
         make_room();
         (server_.*reply)(out_);
         in_.clear();
@@ -190,7 +198,7 @@ private:
             if (!answer_lines(std::span<char>(in_.data(), whole))) return false;
             in_.consume(whole);
         }
-        if (in_.size() > kMaxLineBytes) give_up_line(&LineServer::answer_too_long);
+        if (in_.size() > kMaxLineBytes) give_up_line(&LineServer<Out>::answer_too_long);
         return true;
     }
 
@@ -220,7 +228,7 @@ private:
         try {
             return server_.answer(line, out_);
         } catch (const std::bad_alloc&) {
-            out_.resize(mark);  // drops a reply cut short
+            cut(out_, mark);  // drops a reply cut short
             make_room();
             server_.answer_out_of_memory(out_);
             return true;
@@ -256,13 +264,26 @@ void report_stdin_error(int err_fd, std::string_view description) {
     if (written > 0) write_all(err_fd, std::string_view(message, static_cast<std::size_t>(written)));
 }
 
-void serve_lines(int in_fd, int out_fd, int err_fd, LineServer& server) {
+namespace {
+
+template <class Out>
+void serve(int in_fd, int out_fd, int err_fd, LineServer<Out>& server) {
     // Blocks for huge lines and replies are mapped on their own, so they go
     // back to the system once freed. Left to itself, the allocator raises
     // this threshold to the largest block freed so far, and then keeps up to
     // twice that in its heap after the next huge line.
     ::mallopt(M_MMAP_THRESHOLD, kHugeBlock);
-    Loop(in_fd, out_fd, err_fd, server).run();
+    Loop<Out>(in_fd, out_fd, err_fd, server).run();
+}
+
+}  // namespace
+
+void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<Output>& server) {
+    serve(in_fd, out_fd, err_fd, server);
+}
+
+void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<std::string>& server) {
+    serve(in_fd, out_fd, err_fd, server);
 }
 
 }  // namespace tessivo::daemon

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "daemon/output.hpp"
+
 namespace tessivo::daemon {
 
 // The longest request line served, not counting its line feed. A longer line
@@ -11,20 +13,27 @@ namespace tessivo::daemon {
 // peer sends cannot make the process grow without bound.
 inline constexpr std::size_t kMaxLineBytes = 64 * 1024 * 1024;
 
+// Room `out` has for the reply to a line too long or one that memory ran out for.
+inline constexpr std::size_t kShortReply = 256;
+
 // What a JSON-lines server answers. The loop asks it about each line in input
-// order, on the calling thread; each answer appends whole reply lines.
+// order, on the calling thread; each answer appends whole reply lines to
+// `out`: an Output for a server that writes its replies in place (the
+// daemon), a std::string for one that builds them with the JSON writer.
+template <class Out>
 class LineServer {
 public:
     virtual ~LineServer() = default;
     // The reply to one line, given without its line feed and without a
     // carriage return just before it; the line may be changed. Returning
     // false ends the loop once `out` is written.
-    virtual bool answer(std::span<char> line, std::string& out) = 0;
+    virtual bool answer(std::span<char> line, Out& out) = 0;
     // The reply to a line longer than kMaxLineBytes.
-    virtual void answer_too_long(std::string& out) = 0;
+    virtual void answer_too_long(Out& out) = 0;
     // The reply to a line that memory ran out for, while it was read or
-    // answered. Appends a short constant reply, which always fits.
-    virtual void answer_out_of_memory(std::string& out) = 0;
+    // answered. Appends a short constant reply, which always fits: `out`
+    // has room for kShortReply bytes then, as for answer_too_long.
+    virtual void answer_out_of_memory(Out& out) = 0;
 };
 
 // Reads `in_fd` until the end of input, a read error (reported on `err_fd`) or
@@ -34,7 +43,8 @@ public:
 // answer. A failed write loses those replies and the loop goes on. An
 // allocation that fails while a line is read or answered costs that line its
 // reply, never the process.
-void serve_lines(int in_fd, int out_fd, int err_fd, LineServer& server);
+void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<Output>& server);
+void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<std::string>& server);
 
 // Writes everything or gives up on the first real error.
 bool write_all(int fd, std::string_view data);

@@ -6,45 +6,53 @@
 
 namespace tessivo::daemon {
 
-Reply::Reply(std::string& out) : out_(out), p_(buffer_) { *p_++ = '{'; }
+namespace {
 
-void Reply::flush() {
-    out_.append(buffer_, static_cast<std::size_t>(p_ - buffer_));
-    p_ = buffer_;
+// A long text is escaped a piece at a time, each with room for its escapes:
+// it takes the room of what it becomes, not six times its length.
+constexpr std::size_t kEscapedPiece = 4096;
+
+}  // namespace
+
+Reply::Reply(Output& out) : out_(out), p_(out.room(1)), end_(out.room_end()) { *p_++ = '{'; }
+
+void Reply::grow(std::size_t n) {
+    out_.commit(p_);
+    p_ = out_.room(n);
+    end_ = out_.room_end();
 }
 
 void Reply::put(std::string_view bytes) {
-    if (bytes.size() > kBufferSize) {
-        flush();
-        out_.append(bytes);
-        return;
+    char* p = room(bytes.size());
+    if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+    p_ = p + bytes.size();
+}
+
+void Reply::escaped(std::string_view text) {
+    while (text.size() > kEscapedPiece) {
+        p_ = json::write_string_content(room(kEscapedPiece * json::kMaxEscapeBytes), text.substr(0, kEscapedPiece));
+        text.remove_prefix(kEscapedPiece);
     }
-    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
-    p_ += bytes.size();
+    p_ = json::write_string_content(room(text.size() * json::kMaxEscapeBytes), text);
 }
 
 void Reply::text(std::string_view text) {
-    // A short text, such as a model's name or a message, is escaped straight
-    // into the buffer, where a longer one goes through the output: 8% of a
-    // token_cost request's instructions.
-    constexpr std::size_t kShortText = (kBufferSize - 3) / json::kMaxEscapeBytes;
-    if (text.size() <= kShortText) {
+    if (text.size() <= kEscapedPiece) {
         char* p = room(text.size() * json::kMaxEscapeBytes + 3);
         *p++ = '"';
         p = json::write_string_content(p, text);
         close_text(p);
         return;
     }
-    flush();
-    json::write_string(text, out_);
-    put(",");
+    put("\"");
+    escaped(text);
+    put("\",");
 }
 
 void Reply::close_with(char bracket) {
-    // The byte before p_ may already be in out_ after a flush.
-    char& last = p_ != buffer_ ? p_[-1] : out_.back();
-    if (last == ',') {
-        last = bracket;
+    // The opening brace is always there before p_.
+    if (p_[-1] == ',') {
+        p_[-1] = bracket;
     } else {
         put(std::string_view(&bracket, 1));
     }
@@ -52,10 +60,9 @@ void Reply::close_with(char bracket) {
 
 void Reply::add_joined(std::string_view key, std::initializer_list<std::string_view> pieces) {
     open_member(key);
-    flush();
-    out_.push_back('"');
-    for (std::string_view piece : pieces) json::write_string_content(piece, out_);
-    out_.append("\",");
+    put("\"");
+    for (std::string_view piece : pieces) escaped(piece);
+    put("\",");
 }
 
 void Reply::add_written(std::string_view key, std::string_view json) {
@@ -78,10 +85,12 @@ void Reply::close_array() {
 
 void Reply::close() {
     close_with('}');
-    flush();
+    out_.commit(p_);
 }
 
 void error_reply(std::string_view message, Reply& reply) { reply.add("error", message); }
+
+void plain_error_reply(std::string_view message, Reply& reply) { reply.add_plain("error", message); }
 
 void unknown_tool_reply(std::string_view name, Reply& reply) {
     reply.add_joined("error", {"unknown tool: \"", name, "\". Send {\"tool\":\"list\"} for options."});

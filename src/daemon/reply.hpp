@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
-#include <string>
 #include <string_view>
 
 #include "calc/formats.hpp"
+#include "daemon/output.hpp"
 
 namespace tessivo::daemon {
 
@@ -15,9 +15,10 @@ namespace tessivo::daemon {
 // of its outputs, which the tool table checks, the others in fixed code.
 class Reply {
 public:
-    // A reply that is never closed, as when memory runs out while it is
-    // written, adds nothing more to `out`: whoever catches cuts `out` back.
-    explicit Reply(std::string& out);
+    // Written straight into `out`'s room. A reply that is never closed, as
+    // when memory runs out while it is written, may leave part of itself in
+    // `out`: whoever catches cuts `out` back.
+    explicit Reply(Output& out);
     Reply(const Reply&) = delete;
     Reply& operator=(const Reply&) = delete;
 
@@ -41,17 +42,16 @@ public:
     void add_element(std::string_view text);
     void close_array();
 
-    // Appends the closing brace and everything not yet in `out`: the reply is
-    // then complete, and nothing may be added.
+    // Appends the closing brace and commits the reply to `out`: it is then
+    // complete, and nothing may be added.
     void close();
 
     // For a writer that puts its members together itself, as a calculator's
-    // reply does from constant pieces: room for `n` bytes, at most
-    // kBufferSize, at the pointer returned; `commit` then takes what was
-    // written, up to `end`. Each member ends with its comma, as above.
-    static constexpr std::size_t kBufferSize = 4096;
+    // reply does from constant pieces: room for `n` bytes at the pointer
+    // returned; `commit` then takes what was written, up to `end`. Each
+    // member ends with its comma, as above.
     char* room(std::size_t n) {
-        if (static_cast<std::size_t>(buffer_ + kBufferSize - p_) < n) flush();
+        if (static_cast<std::size_t>(end_ - p_) < n) grow(n);
         return p_;
     }
     void commit(char* end) { p_ = end; }
@@ -59,16 +59,17 @@ public:
     void text(std::string_view text);
 
 private:
-    // Pieces are gathered here and go to `out_` in one append when it is full
-    // or the reply closed; a piece larger than the buffer goes straight there.
     // Each member and element is written with the comma after it; closing the
     // object or array turns a last comma into its bracket.
-    std::string& out_;
-    char* p_;  // next byte to write in buffer_
-    char buffer_[kBufferSize];
+    Output& out_;
+    char* p_;    // next byte to write, in out_'s room
+    char* end_;  // end of that room
 
-    void flush();
+    // Commits what is written and asks `out_` for more room.
+    void grow(std::size_t n);
     void put(std::string_view bytes);
+    // A text's escapes, without its quotes.
+    void escaped(std::string_view text);
     void open_member(std::string_view key);
     // Opens a text member and returns where its unescaped text of at most
     // `bound` bytes goes; close_text then ends it.
@@ -135,6 +136,9 @@ inline void Reply::add_pct(std::string_view key, double value) {
 
 // {"error": message}, into a reply that has no members yet.
 void error_reply(std::string_view message, Reply& reply);
+// The same for a message of the program's own that needs no escape: it takes
+// the room of its bytes only, as a reply that must fit the room kept for it.
+void plain_error_reply(std::string_view message, Reply& reply);
 
 // unknown tool: "NAME". Send {"tool":"list"} for options.
 void unknown_tool_reply(std::string_view name, Reply& reply);

@@ -1,5 +1,6 @@
 #include "daemon/run.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <string_view>
@@ -23,11 +24,11 @@ constexpr std::string_view kBanner[] = {
 };
 
 // Requests one after another on this thread.
-class DaemonServer final : public LineServer {
+class DaemonServer final : public LineServer<Output> {
 public:
     explicit DaemonServer(int err_fd) : err_fd_(err_fd) {}
 
-    bool answer(std::span<char> line, std::string& out) override {
+    bool answer(std::span<char> line, Output& out) override {
         // A line that is not UTF-8 ends the daemon, as a failed read does.
         if (!is_valid_utf8(std::string_view(line.data(), line.size()))) {
             report_stdin_error(err_fd_, "stream did not contain valid UTF-8");
@@ -36,8 +37,8 @@ public:
         answerer_.answer_line(line, out);
         return true;
     }
-    void answer_too_long(std::string& out) override { error_line(kTooLong, out); }
-    void answer_out_of_memory(std::string& out) override { error_line(kOutOfMemory, out); }
+    void answer_too_long(Output& out) override { error_line(kTooLong, out); }
+    void answer_out_of_memory(Output& out) override { error_line(kOutOfMemory, out); }
 
 private:
     static constexpr std::string_view kTooLong = "request line too long: the limit is 67108864 bytes";
@@ -47,12 +48,12 @@ private:
     int err_fd_;
     LineAnswerer answerer_;
 
-    static void error_line(std::string_view message, std::string& out) {
-        {
-            Reply reply(out);
-            error_reply(message, reply);
-            reply.close();
-        }
+    // Within the kShortReply bytes of room the loop keeps for it.
+    static void error_line(std::string_view message, Output& out) {
+        static_assert(std::max(kTooLong.size(), kOutOfMemory.size()) + sizeof "{\"error\":\"\"}\n" <= kShortReply);
+        Reply reply(out);
+        plain_error_reply(message, reply);
+        reply.close();
         out.push_back('\n');
     }
 };

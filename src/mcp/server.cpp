@@ -33,7 +33,7 @@ void answer_line(Session& session, std::span<char> line, std::string& out) {
 }
 
 // Messages one after another on this thread, for one client.
-class McpServer final : public daemon::LineServer {
+class McpServer final : public daemon::LineServer<std::string> {
 public:
     bool answer(std::span<char> line, std::string& out) override {
         answer_line(session_, line, out);

@@ -67,12 +67,15 @@ Outcome call_tool(const MessageFields& message, std::string_view version) {
         return invalid_params(std::move(problems));
     }
 
-    std::string reply_text;
+    // Kept from call to call, on the server's one thread: a calculator's
+    // reply is short, and then takes no allocation.
+    static daemon::Output reply_text;
+    reply_text.clear();
     daemon::Reply reply(reply_text);
     daemon::calculator_reply(static_cast<std::size_t>(tool - daemon::tool_catalogue.data()), arguments, reply);
     reply.close();
     // The daemon's reply, read back as the structured result.
-    json::ParseResult parsed = json::parse(reply_text);
+    json::ParseResult parsed = json::parse(reply_text.view());
     return json::Value(tool_result(std::get<json::Object>(std::move(std::get<json::Value>(parsed).data))));
 }
 

@@ -14,20 +14,21 @@ using tessivo::daemon::Reply;
 namespace json = tessivo::json;
 
 // The reply writer against the general writer, for texts of every length
-// around its buffer and the limit of the texts it escapes in the buffer,
+// around the sizes it once buffered and the piece it escapes a long text in,
 // with and without escapes, and
-// arrays empty and full, in members enough to fill the buffer many times.
+// arrays empty and full, in members enough to make the output grow many times.
 TEST(Reply, WritesWhatTheGeneralWriterWrites) {
     std::vector<std::string> texts = {"", "ohm", "a \"quoted\" \\ text", "tab\there", "\x01", "Ohms(\u03A9)"};
-    for (std::size_t length : {63u, 64u, 65u, 169u, 170u, 171u, 681u, 682u, 683u, 1020u, 1021u, 1022u, 1023u, 1024u,
-                               1025u, 3000u, 4093u, 4094u, 4095u, 4096u, 4097u, 9000u}) {
+    for (std::size_t length : {63u, 64u, 65u, 169u, 170u, 171u, 1020u, 1021u, 1022u, 1023u, 1024u, 1025u, 3000u,
+                               4095u, 4096u, 4097u, 9000u}) {
         texts.push_back(std::string(length, 'x'));
         texts.push_back(std::string(length - 1, 'y') + "\n");
     }
     // Texts escaped in the buffer at its most: each byte six.
-    for (std::size_t length : {169u, 170u, 171u, 681u, 682u, 683u}) texts.push_back(std::string(length, '\x1f'));
+    for (std::size_t length : {169u, 170u, 171u, 4096u, 4097u}) texts.push_back(std::string(length, '\x1f'));
     for (std::size_t first = 0; first < texts.size(); ++first) {
-        std::string out = "before ";
+        tessivo::daemon::Output out;
+        out.append("before ");
         json::Object expected;
         {
             Reply reply(out);
@@ -52,17 +53,17 @@ TEST(Reply, WritesWhatTheGeneralWriterWrites) {
         }
         std::string written = "before ";
         json::write(expected, written);
-        ASSERT_EQ(out, written) << "rotation " << first;
+        ASSERT_EQ(out.view(), written) << "rotation " << first;
     }
 }
 
 TEST(Reply, FormattedResultsAndEmptyObjects) {
-    std::string out;
+    tessivo::daemon::Output out;
     {
         Reply reply(out);
         reply.close();
     }
-    EXPECT_EQ(out, "{}");
+    EXPECT_EQ(out.view(), "{}");
     out.clear();
     {
         Reply reply(out);
@@ -76,7 +77,7 @@ TEST(Reply, FormattedResultsAndEmptyObjects) {
         reply.close();
     }
     const std::string huge = "1" + std::string(22, '0');
-    EXPECT_EQ(out, R"x({"a":"2.5 Amps(A)","b":"$-3.00","c":")x" + huge + R"x(","d":"33.33333 %","e":[],"f":["x"]})x");
+    EXPECT_EQ(out.view(), R"x({"a":"2.5 Amps(A)","b":"$-3.00","c":")x" + huge + R"x(","d":"33.33333 %","e":[],"f":["x"]})x");
 }
 
 }  // namespace
