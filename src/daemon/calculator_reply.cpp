@@ -20,6 +20,7 @@ using tessivo::Format;
 template <std::size_t C>
 struct ReplyPieces {
     static constexpr std::size_t kHoles = calculator<C>.results.size();
+    // Room for the pieces of each calculator; one that outgrows it stops the build in put.
     static constexpr std::size_t kMaxText = 512;
     std::array<char, kMaxText> text{};
     std::size_t size = 0;
