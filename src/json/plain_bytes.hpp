@@ -45,7 +45,7 @@ inline unsigned non_plain_mask16(const char* p) {
 // has SSE2 (every x86-64 does), the last of them overlapping the bytes before
 // `p` when fewer than sixteen are left; eight at a time elsewhere. Against
 // eight at a time, 2% of an ohm request's instructions and 3% of a mixed one's.
-inline const char* skip_plain(const char* begin, const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* skip_plain(const char* begin, const char* p, const char* end) {
 #if defined(__SSE2__)
     while (end - p >= 16) {
         if (const unsigned marks = non_plain_mask16(p)) return p + std::countr_zero(marks);
