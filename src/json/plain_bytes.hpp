@@ -42,12 +42,11 @@ inline unsigned non_plain_mask16(const char* p) {
 }
 #endif
 
-// The first byte from `p` on that is not plain, or `end`; `begin` starts the
-// text, all of which may be read. Sixteen bytes at a time where the machine
-// has SSE2 (every x86-64 does), the last of them overlapping the bytes before
-// `p` when fewer than sixteen are left; eight at a time elsewhere. Against
-// eight at a time, 2% of an ohm request's instructions and 3% of a mixed one's.
-[[gnu::always_inline]] inline const char* skip_plain(const char* begin, const char* p, const char* end) {
+namespace detail {
+
+// What skip_plain does, all of it: out of line for the few strings that go
+// on past their first sixteen bytes, and for texts shorter than that.
+[[gnu::noinline]] inline const char* skip_plain_loop(const char* begin, const char* p, const char* end) {
 #if defined(__SSE2__)
     while (end - p >= 16) {
         if (const unsigned marks = non_plain_mask16(p)) return p + std::countr_zero(marks);
@@ -71,6 +70,31 @@ inline unsigned non_plain_mask16(const char* p) {
     }
     while (p != end && is_plain(*p)) ++p;
     return p;
+}
+
+}  // namespace detail
+
+// The first byte from `p` on that is not plain, or `end`; `begin` starts the
+// text, all of which may be read. Sixteen bytes at a time where the machine
+// has SSE2 (every x86-64 does), the last of them overlapping the bytes before
+// `p` when fewer than sixteen are left; eight at a time elsewhere. Against
+// eight at a time, 2% of an ohm request's instructions and 3% of a mixed one's.
+// Inline in the reader's strings (1% of an ohm request against a call), but
+// only the first sixteen bytes, where nearly every key and text ends: a
+// block without a loop around it takes its constants straight from memory.
+[[gnu::always_inline]] inline const char* skip_plain(const char* begin, const char* p, const char* end) {
+#if defined(__SSE2__)
+    if (end - p >= 16) {
+        // The count as unsigned, which needs no sign extension.
+        if (const unsigned marks = non_plain_mask16(p)) return p + static_cast<unsigned>(std::countr_zero(marks));
+        return detail::skip_plain_loop(begin, p + 16, end);
+    }
+    if (end - begin >= 16) {
+        const unsigned marks = non_plain_mask16(end - 16) >> (16 - (end - p));
+        return marks != 0 ? p + static_cast<unsigned>(std::countr_zero(marks)) : end;
+    }
+#endif
+    return detail::skip_plain_loop(begin, p, end);
 }
 
 }  // namespace tessivo::json
