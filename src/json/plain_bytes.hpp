@@ -85,13 +85,12 @@ namespace detail {
 [[gnu::always_inline]] inline const char* skip_plain(const char* begin, const char* p, const char* end) {
 #if defined(__SSE2__)
     if (end - p >= 16) {
-        // The count as unsigned, which needs no sign extension.
-        if (const unsigned marks = non_plain_mask16(p)) return p + static_cast<unsigned>(std::countr_zero(marks));
+        if (const unsigned marks = non_plain_mask16(p)) return p + std::countr_zero(marks);
         return detail::skip_plain_loop(begin, p + 16, end);
     }
     if (end - begin >= 16) {
         const unsigned marks = non_plain_mask16(end - 16) >> (16 - (end - p));
-        return marks != 0 ? p + static_cast<unsigned>(std::countr_zero(marks)) : end;
+        return marks != 0 ? p + std::countr_zero(marks) : end;
     }
 #endif
     return detail::skip_plain_loop(begin, p, end);
