@@ -55,7 +55,8 @@ namespace detail {
 // bit each. The innermost levels are shifted into one word and out of it
 // again; only every 64th level spills the word to the heap or takes it back.
 // The spilled words live outside, so that no call is given the address of
-// the reader: its state then stays in registers across the sink's stores.
+// the reader: the compiler then keeps its state where the sink's stores
+// cannot reach it, instead of reloading it after each.
 class OpenContainers {
 public:
     explicit OpenContainers(std::vector<std::uint64_t>& outer) : outer_(outer) {}
