@@ -64,7 +64,7 @@ public:
     // Only asked while a container is open.
     bool innermost_is_object() const { return (innermost_ & 1) != 0; }
     void push(bool object) {
-        if (depth_ % 64 == 0 && depth_ != 0) {
+        if (depth_ != 0 && depth_ % 64 == 0) {
             spill(outer_, innermost_);
             innermost_ = 0;
         }
@@ -74,7 +74,7 @@ public:
     void pop() {
         --depth_;
         innermost_ >>= 1;
-        if (depth_ % 64 == 0 && depth_ != 0) innermost_ = take_back(outer_);
+        if (depth_ != 0 && depth_ % 64 == 0) innermost_ = take_back(outer_);
     }
 
 private:
