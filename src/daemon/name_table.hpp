@@ -14,8 +14,9 @@ namespace tessivo::daemon {
 // equal codes mean equal keys, and a longer key matches no name.
 //
 // A key is found with one hash and one comparison: the build picks a
-// multiplier that sends every name to a bucket of its own. Against a search
-// of the names, 2% fewer instructions and 6% fewer mispredictions.
+// multiplier that sends every name to a bucket of its own, and each bucket
+// holds its name's code. Against a search of the names, 2% fewer
+// instructions and 6% fewer mispredictions.
 template <std::size_t N>
 class NameTable {
 public:
@@ -27,27 +28,45 @@ public:
             for (std::size_t j = 0; j < i; ++j) {
                 if (names[i] == names[j]) throw std::logic_error("a name is in the table twice");
             }
-            codes_[i] = key_code(names[i]);
+            if (names[i].size() < hashed_size_) hashed_size_ = names[i].size();
         }
         for (std::uint64_t seed = 1; seed <= 1000; ++seed) {
-            if (spread(mixed(seed) | 1)) return;
+            if (spread(names, mixed(seed) | 1)) return;
         }
         throw std::logic_error("no multiplier gives every name a bucket of its own");
     }
 
     // The index of the name with this code, or kNone.
     constexpr std::size_t find(const KeyCode& code) const {
-        const std::size_t index = buckets_[bucket(code, multiplier_)];
-        return index != kNone && same_code(codes_[index], code) ? index : kNone;
+        std::size_t index = kNone;
+        return find(code, index) ? index : kNone;
+    }
+    // Whether a name has this code, and if so its index.
+    constexpr bool find(const KeyCode& code, std::size_t& index) const {
+        const std::size_t at = bucket_of(code, multiplier_);
+        const Bucket& bucket = buckets_[at];
+        const std::uint64_t differ = ((code.head ^ bucket.code.head) & bucket.head_mask) |
+                                     (code.tail ^ bucket.code.tail) | (code.size ^ bucket.code.size);
+        index = indices_[at];
+        return differ == 0;
     }
 
 private:
     static constexpr int kBucketBits = 6;
     static_assert(N < (1 << kBucketBits) / 2, "few enough names for a multiplier to spread them");
+    static_assert(N < 256, "an index fits a byte");
 
-    std::array<KeyCode, N> codes_{};
-    std::array<std::uint8_t, 1 << kBucketBits> buckets_{};
+    // An empty bucket's size is no key's.
+    struct Bucket {
+        KeyCode code{0, 0, ~std::size_t{0}};
+        std::uint64_t head_mask = 0;
+    };
+    std::array<Bucket, 1 << kBucketBits> buckets_{};
+    std::array<std::uint8_t, 1 << kBucketBits> indices_{};  // the index of each bucket's name
     std::uint64_t multiplier_ = 0;
+    // The hash reads only the bytes that every name has, so it reads no byte
+    // after a key that may be some name.
+    std::size_t hashed_size_ = 8;
 
     // Candidate multipliers, well spread (splitmix64).
     static constexpr std::uint64_t mixed(std::uint64_t seed) {
@@ -57,17 +76,21 @@ private:
         return z ^ (z >> 31);
     }
 
-    static constexpr std::size_t bucket(const KeyCode& code, std::uint64_t multiplier) {
-        return static_cast<std::size_t>(((code.head ^ (code.tail * 31) ^ code.size) * multiplier) >> (64 - kBucketBits));
+    constexpr std::size_t bucket_of(const KeyCode& code, std::uint64_t multiplier) const {
+        const std::uint64_t hashed = (code.head & head_mask(hashed_size_)) ^ code.tail ^ code.size;
+        return static_cast<std::size_t>((hashed * multiplier) >> (64 - kBucketBits));
     }
 
     // Whether `multiplier` gives each name a bucket of its own; if so, it is taken.
-    constexpr bool spread(std::uint64_t multiplier) {
-        buckets_.fill(static_cast<std::uint8_t>(kNone));
+    constexpr bool spread(const std::array<std::string_view, N>& names, std::uint64_t multiplier) {
+        buckets_.fill(Bucket{});
+        indices_.fill(static_cast<std::uint8_t>(kNone));
         for (std::size_t i = 0; i < N; ++i) {
-            std::uint8_t& entry = buckets_[bucket(codes_[i], multiplier)];
-            if (entry != kNone) return false;
-            entry = static_cast<std::uint8_t>(i);
+            const KeyCode code = key_code(names[i]);
+            const std::size_t at = bucket_of(code, multiplier);
+            if (indices_[at] != kNone) return false;
+            buckets_[at] = Bucket{code, head_mask(code.size)};
+            indices_[at] = static_cast<std::uint8_t>(i);
         }
         multiplier_ = multiplier;
         return true;

@@ -40,8 +40,8 @@ public:
     // Where the member with this key code is kept, or null when no tool reads
     // it; the member counts as given from now on.
     RequestMember* slot(const KeyCode& code) {
-        const std::size_t index = kMemberTable.find(code);
-        if (index == kMemberTable.kNone) return nullptr;
+        std::size_t index;
+        if (!kMemberTable.find(code, index)) return nullptr;
         given_ |= std::uint32_t{1} << index;
         return &members_[index];
     }

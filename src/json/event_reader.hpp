@@ -54,34 +54,39 @@ namespace detail {
 // The kinds of the arrays and objects open around the reading position, one
 // bit each. The innermost levels are shifted into one word and out of it
 // again; only every 64th level spills the word to the heap or takes it back.
+// The spilled words live outside, so that no call is given the address of
+// the reader: the compiler then keeps its state where the sink's stores
+// cannot reach it, instead of reloading it after each.
 class OpenContainers {
 public:
+    explicit OpenContainers(std::vector<std::uint64_t>& outer) : outer_(outer) {}
     std::size_t depth() const { return depth_; }
     // Only asked while a container is open.
     bool innermost_is_object() const { return (innermost_ & 1) != 0; }
     void push(bool object) {
-        if (depth_ % 64 == 0 && depth_ != 0) spill();
+        if (depth_ != 0 && depth_ % 64 == 0) {
+            spill(outer_, innermost_);
+            innermost_ = 0;
+        }
         innermost_ = innermost_ << 1 | static_cast<std::uint64_t>(object);
         ++depth_;
     }
     void pop() {
         --depth_;
         innermost_ >>= 1;
-        if (depth_ % 64 == 0 && depth_ != 0) take_back();
+        if (depth_ != 0 && depth_ % 64 == 0) innermost_ = take_back(outer_);
     }
 
 private:
     std::size_t depth_ = 0;
-    std::uint64_t innermost_ = 0;        // the innermost levels, up to 64, the innermost in the lowest bit
-    std::vector<std::uint64_t> outer_;  // the words of the levels around them, the outermost first
+    std::uint64_t innermost_ = 0;         // the innermost levels, up to 64, the innermost in the lowest bit
+    std::vector<std::uint64_t>& outer_;  // the words of the levels around them, the outermost first
 
-    [[gnu::noinline]] void spill() {
-        outer_.push_back(innermost_);
-        innermost_ = 0;
-    }
-    [[gnu::noinline]] void take_back() {
-        innermost_ = outer_.back();
-        outer_.pop_back();
+    [[gnu::noinline]] static void spill(std::vector<std::uint64_t>& outer, std::uint64_t word) { outer.push_back(word); }
+    [[gnu::noinline]] static std::uint64_t take_back(std::vector<std::uint64_t>& outer) {
+        const std::uint64_t word = outer.back();
+        outer.pop_back();
+        return word;
     }
 };
 
@@ -92,8 +97,8 @@ private:
 template <typename Sink>
 class EventReader {
 public:
-    EventReader(std::span<char> text, Sink& sink, const ReadOptions& options)
-        : begin_(text.data()), end_(text.data() + text.size()), sink_(sink), options_(options) {}
+    EventReader(std::span<char> text, Sink& sink, const ReadOptions& options, std::vector<std::uint64_t>& outer)
+        : begin_(text.data()), end_(text.data() + text.size()), sink_(sink), options_(options), open_(outer) {}
 
     // Always inline: each sink's reader has one caller, and a daemon request
     // costs 3% more instructions when the compiler keeps it out of line.
@@ -301,7 +306,8 @@ private:
 template <typename Sink>
 [[gnu::always_inline]] inline std::optional<ParseError> read(std::span<char> text, Sink& sink,
                                                              const ReadOptions& options = {}) {
-    return detail::EventReader<Sink>(text, sink, options).read();
+    std::vector<std::uint64_t> outer_levels;
+    return detail::EventReader<Sink>(text, sink, options, outer_levels).read();
 }
 
 }  // namespace tessivo::json

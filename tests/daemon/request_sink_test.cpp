@@ -46,6 +46,15 @@ const std::string kCases[] = {
     {R"({"power":"\u0078"})"},
     {R"({"\u0070ower":1})"},
     {R"({"power\\":1})"},
+    // Keys near a name: a prefix, a name and more, other last bytes, one
+    // byte changed in a long name's tail, a NUL after a name, a key past
+    // sixteen bytes that starts with a name, and keys whose eight bytes
+    // run past the end of the text.
+    {R"({"too":1,"tools":2,"toon":3,"resistanc":4,"resistancf":5,"resistances":6,"tool":"x"})"},
+    {R"({"tool\u0000":"x","investmenu":1,"output_tokens_and_more":2,"current\u0000\u0000":3})"},
+    {R"({"power":1,"rate")"},
+    {R"({"rate":1})"},
+    {R"({"cost"})"},
     // Nested values.
     {R"({"power":[]})"},
     {R"({"power":[1,2]})"},
@@ -158,6 +167,44 @@ TEST(RequestSink, ReadsWhatTheValueTreeHolds) {
             } else if (a.kind == RequestMember::Kind::Text) {
                 EXPECT_EQ(a.text, b.text);
             }
+        }
+    }
+}
+
+// Keys that differ from a name in one byte, in their length, or past sixteen
+// bytes are none of the names; a name found in the text or written with
+// escapes is. The tool's text tells which member was kept.
+TEST(RequestSink, KeepsTheMembersOfNamesAndNoKeyNearOne) {
+    struct Case {
+        std::string text;
+        std::string_view name;
+        const char* kept;  // the text kept for `name`, or null for none
+    };
+    const Case cases[] = {
+        {R"({"too":"a","tools":"b","toon":"c","tOol":"d"})", "tool", nullptr},
+        {R"({"tool\u0000":"a","\u0000tool":"b","tool ":"c"})", "tool", nullptr},
+        {R"({"resistanc":"a","resistancf":"b","resistances":"c","Resistance":"d"})", "resistance", nullptr},
+        {R"({"output_tokenz":"a","output_tokens_too":"b","output_tokens\u0000\u0000\u0000\u0000":"c"})",
+         "output_tokens", nullptr},
+        {R"({"x":1,"tool":"a"})", "tool", "a"},
+        {R"({"\u0074oo\u006c":"a"})", "tool", "a"},
+        {R"({"resistance":"a","resistancee":"b"})", "resistance", "a"},
+        {R"({"output_tokens":"a"})", "output_tokens", "a"},
+        {R"({"variable":"a","variables":"b"})", "variable", "a"},
+        {R"({"name":"a"})", "name", "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = c.text;
+        Request request;
+        RequestSink sink(request, text.data() + text.size());
+        ASSERT_FALSE(json::read(text, sink).has_value());
+        const RequestMember& member = request.member(c.name);
+        if (c.kept == nullptr) {
+            EXPECT_EQ(member.kind, RequestMember::Kind::Absent);
+        } else {
+            ASSERT_EQ(member.kind, RequestMember::Kind::Text);
+            EXPECT_EQ(member.text, c.kept);
         }
     }
 }

@@ -86,5 +86,28 @@ TEST(EventReader, OptionsLiftTheRangeAndNestingLimits) {
     EXPECT_EQ(refused->describe(), "recursion limit exceeded at line 1 column 128");
 }
 
+// The string scan, word-wise and sixteen bytes at a time, against the byte
+// test: every byte value at every place of texts shorter than a word, shorter
+// than sixteen bytes and longer, scanned from the start and from within.
+TEST(PlainBytes, TheScanStopsAtTheFirstByteAStringCannotHoldAsItIs) {
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        ASSERT_EQ(is_plain(c), !(b < 0x20 || c == '"' || c == '\\')) << b;
+        for (const std::size_t size : {std::size_t{7}, std::size_t{13}, std::size_t{40}}) {
+            for (std::size_t at = 0; at < size; ++at) {
+                std::string text(size, 'a');
+                text[at] = c;
+                const char* const end = text.data() + text.size();
+                for (const std::size_t from : {std::size_t{0}, std::size_t{3}}) {
+                    if (from > at) continue;
+                    const char* found = skip_plain(text.data(), text.data() + from, end);
+                    ASSERT_EQ(found - text.data(), static_cast<std::ptrdiff_t>(is_plain(c) ? size : at))
+                        << "byte " << b << " at " << at << " of " << size << " from " << from;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessivo::json
