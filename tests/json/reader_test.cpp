@@ -269,13 +269,24 @@ TEST(Reader, KeepsTheKindOfEachNumber) {
         {"1e-310", Value(1e-310)},
         {"4.9e-324", Value(4.9e-324)},
         {"1.7976931348623157e308", Value(1.7976931348623157e308)},
+        {"0e0", Value(0.0)},
+        {"1E+2", Value(100.0)},
+        {"-1234567890123456789", Value(std::int64_t{-1234567890123456789})},
+        {"-9999999999999999999", Value(-9999999999999999999.0)},
+        {"12345678901234567890", Value(std::uint64_t{12345678901234567890u})},
+        {"1234567890123456789e0", Value(1234567890123456789.0)},
     };
+    // Bare, the text ends in the literal's last digit; in an array, a byte
+    // that is not a digit stops it.
     for (const NumberCase& c : cases) {
-        ParseResult result = parse(c.text);
-        ASSERT_TRUE(std::holds_alternative<Value>(result)) << std::string(c.text);
-        const Value& value = std::get<Value>(result);
-        EXPECT_EQ(value.data.index(), c.value.data.index()) << std::string(c.text);
-        EXPECT_EQ(value, c.value) << std::string(c.text);
+        for (const std::string& text : {std::string(c.text), "[" + std::string(c.text) + "]"}) {
+            ParseResult result = parse(text);
+            ASSERT_TRUE(std::holds_alternative<Value>(result)) << text;
+            const Value& read = std::get<Value>(result);
+            const Value& value = read.as_array() != nullptr ? read.as_array()->front() : read;
+            EXPECT_EQ(value.data.index(), c.value.data.index()) << text;
+            EXPECT_EQ(value, c.value) << text;
+        }
     }
     // Zero from underflow keeps the literal's sign.
     const Value positive = std::get<Value>(parse("1e-400"));
