@@ -66,7 +66,8 @@ RareNumber read_rare_double(const char* start, const char* end, std::int64_t exp
                             const bool& refuse_out_of_range, ErrorAt& error);
 
 // A 20-digit integer without a sign as a u64, or else as a double.
-RareNumber read_long_integer(const char* start, const char* end, const bool& refuse_out_of_range, ErrorAt& error);
+[[gnu::noinline]] RareNumber read_long_integer(const char* start, const char* end, const bool& refuse_out_of_range,
+                                                ErrorAt& error);
 
 // A text that is one bare number, or one cut short after a digit.
 RareNumber read_number_at_end(const char* p, const char* end, ErrorAt& error, const bool& refuse_out_of_range);
@@ -84,21 +85,29 @@ inline constexpr int kLargestExactPower = 22;
 // `digits` is exact while the literal has at most 19 digits; beyond, only
 // the count matters, so nothing is checked per digit but the digit itself.
 // Without CanEnd, the text ends in a byte that is not a digit, which stops
-// every run before the end.
+// every run before the end. Most runs have one to four digits: those are
+// unrolled, a digit costing six instructions instead of seven.
 template <bool CanEnd>
 [[gnu::always_inline]] inline const char* accumulate_digits(const char* p, const char* end, std::uint64_t& digits,
                                                             unsigned& stop) {
     std::uint64_t value = digits;
     unsigned digit = digit_value(*p);
-    do {
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
         value = value * 10 + digit;
         ++p;
-        if (CanEnd && p == end) {
-            digit = kNotADigit;
-            break;
+        digit = CanEnd && p == end ? kNotADigit : digit_value(*p);
+        if (digit > 9) {
+            digits = value;
+            stop = digit;
+            return p;
         }
-        digit = digit_value(*p);
-    } while (digit <= 9);
+    }
+    while (digit <= 9) {
+        value = value * 10 + digit;
+        ++p;
+        digit = CanEnd && p == end ? kNotADigit : digit_value(*p);
+    }
     digits = value;
     stop = digit;
     return p;

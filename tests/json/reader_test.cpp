@@ -275,6 +275,11 @@ TEST(Reader, KeepsTheKindOfEachNumber) {
         {"-9999999999999999999", Value(-9999999999999999999.0)},
         {"12345678901234567890", Value(std::uint64_t{12345678901234567890u})},
         {"1234567890123456789e0", Value(1234567890123456789.0)},
+        // Runs of digits on both sides of the four read unrolled.
+        {"1234", Value(std::uint64_t{1234})},
+        {"-12345", Value(std::int64_t{-12345})},
+        {"9.8765", Value(9.8765)},
+        {"1234.56789e-3", Value(1.23456789)},
     };
     // Bare, the text ends in the literal's last digit; in an array, a byte
     // that is not a digit stops it.
