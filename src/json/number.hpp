@@ -31,7 +31,7 @@ struct Number {
 // is neither a minus sign nor a digit (ExpectedSomeValue: no value starts
 // there). A literal beyond the range of a double is refused when
 // `refuse_out_of_range`, and reads as an infinite double otherwise; the flag
-// is passed by reference, so only the rare paths that need it load it.
+// is passed by reference, as only the rare paths read it.
 //
 // Defined here so that the reader gets the usual literal inline; the rare
 // paths (a text ending in a digit, more than 19 digits, powers beyond 1e22,
@@ -59,18 +59,22 @@ struct RareNumber {
     Number number;
 };
 
+// The rare paths are kept out of line even where link-time optimisation
+// could take them in: the reader's function would grow for nothing.
+
 // The literal from `start` to `end`, with the value of its exponent, read as
 // a double by the general conversion: more than 19 digits, or a power of ten
 // beyond 1e22.
-RareNumber read_rare_double(const char* start, const char* end, std::int64_t exponent,
-                            const bool& refuse_out_of_range, ErrorAt& error);
+[[gnu::noinline]] RareNumber read_rare_double(const char* start, const char* end, std::int64_t exponent,
+                                              const bool& refuse_out_of_range, ErrorAt& error);
 
 // A 20-digit integer without a sign as a u64, or else as a double.
 [[gnu::noinline]] RareNumber read_long_integer(const char* start, const char* end, const bool& refuse_out_of_range,
                                                 ErrorAt& error);
 
 // A text that is one bare number, or one cut short after a digit.
-RareNumber read_number_at_end(const char* p, const char* end, ErrorAt& error, const bool& refuse_out_of_range);
+[[gnu::noinline]] RareNumber read_number_at_end(const char* p, const char* end, ErrorAt& error,
+                                                const bool& refuse_out_of_range);
 
 // Digits of up to 19 digits above 2^53 times 10^scale, |scale| <= 22.
 double long_decimal(std::uint64_t digits, int scale);
@@ -85,8 +89,8 @@ inline constexpr int kLargestExactPower = 22;
 // `digits` is exact while the literal has at most 19 digits; beyond, only
 // the count matters, so nothing is checked per digit but the digit itself.
 // Without CanEnd, the text ends in a byte that is not a digit, which stops
-// every run before the end. Most runs have one to four digits: those are
-// unrolled, a digit costing six instructions instead of seven.
+// every run before the end. Most runs have one to four digits, which are
+// unrolled: 1% of an ohm request's instructions.
 template <bool CanEnd>
 [[gnu::always_inline]] inline const char* accumulate_digits(const char* p, const char* end, std::uint64_t& digits,
                                                             unsigned& stop) {
