@@ -1,6 +1,8 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "json/parse_error.hpp"
 
@@ -84,6 +86,25 @@ inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 inline constexpr int kLargestExactPower = 22;
 
+// Whether the eight bytes of `word` are all digits: a byte below '0' sets
+// its top bit when '0' is taken away, one above '9' when 0x46 is added, and
+// only a byte so marked borrows from or carries into the next one.
+inline bool eight_digits(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    return (((word - kOnes * '0') | (word + kOnes * 0x46)) & (kOnes * 0x80)) == 0;
+}
+
+// The value of eight digits, the first in the lowest byte: pairs, then
+// fours, then the eight, each step one multiplication.
+inline std::uint64_t value_of_eight_digits(std::uint64_t word) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    word -= kOnes * '0';
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
+}
+
 // Past the run of digits that starts at `p`, with their value added behind
 // `digits`, and the digit_value of the byte that stopped the run in `stop`.
 // `digits` is exact while the literal has at most 19 digits; beyond, only
@@ -91,7 +112,13 @@ inline constexpr int kLargestExactPower = 22;
 // Without CanEnd, the text ends in a byte that is not a digit, which stops
 // every run before the end. Most runs have one to four digits, which are
 // unrolled: 1% of an ohm request's instructions.
-template <bool CanEnd>
+//
+// With EightAtATime, for a fraction, a run still going after four takes the
+// next eight in one step when they are all digits: a double printed in full
+// has 15 to 17 digits, most of them after the point. One step of eight, not
+// a loop, as what is left after it is short: 1% of an ohm request's
+// instructions. Eight at a time from the first digit costs more than it saves.
+template <bool CanEnd, bool EightAtATime>
 [[gnu::always_inline]] inline const char* accumulate_digits(const char* p, const char* end, std::uint64_t& digits,
                                                             unsigned& stop) {
     std::uint64_t value = digits;
@@ -106,6 +133,14 @@ template <bool CanEnd>
             stop = digit;
             return p;
         }
+    }
+    if constexpr (EightAtATime) {
+        std::uint64_t word;
+        if (end - p >= 8 && (std::memcpy(&word, p, 8), eight_digits(word))) {
+            value = value * 100'000'000 + value_of_eight_digits(word);
+            p += 8;
+        }
+        digit = CanEnd && p == end ? kNotADigit : digit_value(*p);
     }
     while (digit <= 9) {
         value = value * 10 + digit;
@@ -146,7 +181,7 @@ template <bool CanEnd>
         stop = CanEnd && p == end ? kNotADigit : digit_value(*p);
         if (stop <= 9) return refuse(error, ParseErrorCode::InvalidNumber, p);
     } else {
-        p = accumulate_digits<CanEnd>(p, end, digits, stop);
+        p = accumulate_digits<CanEnd, false>(p, end, digits, stop);
     }
     std::ptrdiff_t digit_count = p - int_begin;
 
@@ -156,7 +191,7 @@ template <bool CanEnd>
         if (p == end) return refuse(error, ParseErrorCode::InvalidNumber, nullptr);
         if (!is_digit(*p)) return refuse(error, ParseErrorCode::InvalidNumber, p);
         const char* const fraction = p;
-        p = accumulate_digits<CanEnd>(p, end, digits, stop);
+        p = accumulate_digits<CanEnd, true>(p, end, digits, stop);
         fraction_count = p - fraction;
         digit_count += fraction_count;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessivo::json {
 namespace {
@@ -57,6 +58,27 @@ TEST(EventReader, StopsAtTheFirstErrorAfterWhatItRead) {
     EXPECT_EQ(events_of("-12.5e400"), "error: number out of range at line 1 column 1");
     // Underflow is the nearest double, never refused.
     EXPECT_EQ(events_of("[1e-400,-0.001e-400]"), "[ number:1e-400=0.000000 number:-0.001e-400=-0.000000 ] ");
+}
+
+// Texts that end inside a number, in buffers of exactly their size: under
+// AddressSanitizer, a read beyond the text fails the test.
+TEST(EventReader, ReadsNoByteBeyondATextThatEndsInANumber) {
+    for (const std::string_view head : {"0.", "[1,-7.", "123"}) {
+        std::string digits;
+        for (int length = 1; length <= 20; ++length) {
+            digits += static_cast<char>('0' + length % 10);
+            std::vector<char> text(head.begin(), head.end());
+            text.insert(text.end(), digits.begin(), digits.end());
+            RecordingSink sink(text);
+            const auto error = read(std::span<char>(text), sink);
+            if (head[0] == '[') {
+                ASSERT_TRUE(error.has_value());
+                EXPECT_EQ(error->describe(), "EOF while parsing a list at line 1 column " + std::to_string(text.size()));
+            } else {
+                EXPECT_FALSE(error.has_value()) << sink.events;
+            }
+        }
+    }
 }
 
 TEST(EventReader, OptionsLiftTheRangeAndNestingLimits) {

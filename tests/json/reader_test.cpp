@@ -136,6 +136,8 @@ const std::vector<BadCase> kBadCases = {
     {"1e", ParseErrorCode::InvalidNumber, 2},
     {"1e+", ParseErrorCode::InvalidNumber, 3},
     {"1E-x", ParseErrorCode::InvalidNumber, 4},
+    {"[0.12345x789012]", ParseErrorCode::ExpectedListCommaOrEnd, 9},  // not all eight are digits
+    {"1.123456789012e", ParseErrorCode::InvalidNumber, 15},
     {"1e400", ParseErrorCode::NumberOutOfRange, 1},
     {"-1e400", ParseErrorCode::NumberOutOfRange, 1},
     {"[0, 1.7976931348623159e308]", ParseErrorCode::NumberOutOfRange, 5},
@@ -280,6 +282,13 @@ TEST(Reader, KeepsTheKindOfEachNumber) {
         {"-12345", Value(std::int64_t{-12345})},
         {"9.8765", Value(9.8765)},
         {"1234.56789e-3", Value(1.23456789)},
+        // Fractions on both sides of the four one by one and the eight in one
+        // step, with exactly eight bytes left after the four when bare.
+        {"0.12345678901", Value(0.12345678901)},
+        {"0.123456789012", Value(0.123456789012)},
+        {"7.1234567890123", Value(7.1234567890123)},
+        {"226.35724859709117", Value(226.35724859709117)},
+        {"1.2199999999999998e-05", Value(1.2199999999999998e-05)},
     };
     // Bare, the text ends in the literal's last digit; in an array, a byte
     // that is not a digit stops it.
