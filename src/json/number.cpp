@@ -39,34 +39,42 @@ __extension__ using u128 = unsigned __int128;
 double power_of_two(int e) { return std::bit_cast<double>(static_cast<std::uint64_t>(1023 + e) << 52); }
 
 // `wide` * 2^e rounded to the nearest double, ties to even, where `wide` has
-// 54 to 128 bits and `inexact` says whether bits below it were cut off.
-double round_to_double(u128 wide, bool inexact, int e) {
-    const int width = 128 - (static_cast<std::uint64_t>(wide >> 64) != 0
-                                 ? std::countl_zero(static_cast<std::uint64_t>(wide >> 64))
-                                 : 64 + std::countl_zero(static_cast<std::uint64_t>(wide)));
-    const int shift = width - 53;
-    auto mantissa = static_cast<std::uint64_t>(wide >> shift);
-    const u128 rest = wide - (u128{mantissa} << shift);
-    const u128 half = u128{1} << (shift - 1);
+// 54 to 64 bits and `inexact` says whether bits below it were cut off.
+double round_to_double(std::uint64_t wide, bool inexact, int e) {
+    const int shift = std::bit_width(wide) - 53;
+    auto mantissa = wide >> shift;
+    const std::uint64_t rest = wide & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
     if (rest > half || (rest == half && (inexact || (mantissa & 1) != 0))) ++mantissa;
-    // Exact: the mantissa has at most 54 bits, and 2^53 is even.
-    return static_cast<double>(mantissa) * power_of_two(e + shift);
+    // Exact: the mantissa has at most 54 bits, and 2^53 is even. Converted
+    // as signed, which it fits, in one instruction.
+    return static_cast<double>(static_cast<std::int64_t>(mantissa)) * power_of_two(e + shift);
 }
+
+}  // namespace
 
 // A decimal of up to 19 digits above 2^53, such as the 17 significant digits
 // a double prints with, times a power of ten up to 1e22 either way, in integer
 // arithmetic: w * 10^k is (w * 5^k) * 2^k, and w / 10^k is (w * 2^s / 5^k) *
 // 2^-(s+k), with a quotient of 63 or 64 bits and the remainder telling
 // whether it is exact. 5^k comes from the powers of ten, where it is exact.
-// Against from_chars, 3% of an ohm request's instructions.
-}  // namespace
-
+// A product of more than 64 bits is rounded from its top 64 and whether the
+// rest is zero. Against from_chars, 3% of an ohm request's instructions.
 [[gnu::noinline]] double long_decimal(std::uint64_t digits, int scale) {
     const int k = scale < 0 ? -scale : scale;
-    const auto five = static_cast<std::uint64_t>(kPowersOfTen[k] * power_of_two(-k));
-    if (scale >= 0) return round_to_double(u128{digits} * five, false, k);
+    // Below 2^52, so converted as signed, in one instruction.
+    const auto five = static_cast<std::uint64_t>(static_cast<std::int64_t>(kPowersOfTen[k] * power_of_two(-k)));
+    if (scale >= 0) {
+        const u128 product = u128{digits} * five;
+        const auto high = static_cast<std::uint64_t>(product >> 64);
+        if (high == 0) return round_to_double(static_cast<std::uint64_t>(product), false, k);
+        const int cut = std::bit_width(high);
+        const bool inexact = static_cast<std::uint64_t>(product) << (64 - cut) != 0;
+        return round_to_double(static_cast<std::uint64_t>(product >> cut), inexact, k + cut);
+    }
+    // From 2 to 61, as the digits have 54 to 64 bits and 5^k 3 to 52.
     const int s = 63 - std::bit_width(digits) + std::bit_width(five);
-    const u128 scaled = u128{digits} << s;
+    const u128 scaled = u128{digits >> (64 - s)} << 64 | u128{digits << s};
     const auto quotient = static_cast<std::uint64_t>(scaled / five);
     const bool inexact = static_cast<std::uint64_t>(scaled) - quotient * five != 0;
     return round_to_double(quotient, inexact, -s - k);
