@@ -152,7 +152,7 @@ public:
                     sink_.null();
                     break;
                 default:
-                    if (*p != '-' && !(*p >= '0' && *p <= '9')) return fail_at(p, ParseErrorCode::ExpectedSomeValue);
+                    // A number, or else no value: the number reader tells which.
                     if (!(p = read_number(p))) return error_;
                     break;
             }
@@ -282,15 +282,12 @@ private:
         return p;
     }
 
-    char* read_number(char* start) {
+    // Inline, as the number reader's usual path is.
+    [[gnu::always_inline]] char* read_number(char* start) {
         Number number;
         ErrorAt error;
-        const char* after = json::read_number(start, end_, number, error);
+        const char* after = json::read_number(start, end_, number, error, options_.refuse_out_of_range);
         if (after == nullptr) return fail(error);
-        // Only a literal beyond the range of a double reads as infinite.
-        if (options_.refuse_out_of_range && number.kind == Number::Kind::Double && std::isinf(number.double_value)) {
-            return fail(start, ParseErrorCode::NumberOutOfRange);
-        }
         char* const p = start + (after - start);
         sink_.number(number, std::string_view(start, static_cast<std::size_t>(p - start)));
         return p;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessivo::json {
 namespace {
@@ -53,6 +54,31 @@ TEST(EventReader, ReportsEachValueInOrderWithLiteralsAndDecodedTexts) {
 TEST(EventReader, StopsAtTheFirstErrorAfterWhatItRead) {
     EXPECT_EQ(events_of(R"({"a":1,"b":tru)"), "{ key:a number:1=1.000000 key:b error: EOF while parsing a value at line 1 column 14");
     EXPECT_EQ(events_of("[1e400]"), "[ error: number out of range at line 1 column 2");
+    EXPECT_EQ(events_of("[7,0.00012e400]"), "[ number:7=7.000000 error: number out of range at line 1 column 4");
+    EXPECT_EQ(events_of("-12.5e400"), "error: number out of range at line 1 column 1");
+    // Underflow is the nearest double, never refused.
+    EXPECT_EQ(events_of("[1e-400,-0.001e-400]"), "[ number:1e-400=0.000000 number:-0.001e-400=-0.000000 ] ");
+}
+
+// Texts that end inside a number, in buffers of exactly their size: under
+// AddressSanitizer, a read beyond the text fails the test.
+TEST(EventReader, ReadsNoByteBeyondATextThatEndsInANumber) {
+    for (const std::string_view head : {"0.", "[1,-7.", "123"}) {
+        std::string digits;
+        for (int length = 1; length <= 20; ++length) {
+            digits += static_cast<char>('0' + length % 10);
+            std::vector<char> text(head.begin(), head.end());
+            text.insert(text.end(), digits.begin(), digits.end());
+            RecordingSink sink(text);
+            const auto error = read(std::span<char>(text), sink);
+            if (head[0] == '[') {
+                ASSERT_TRUE(error.has_value());
+                EXPECT_EQ(error->describe(), "EOF while parsing a list at line 1 column " + std::to_string(text.size()));
+            } else {
+                EXPECT_FALSE(error.has_value()) << sink.events;
+            }
+        }
+    }
 }
 
 TEST(EventReader, OptionsLiftTheRangeAndNestingLimits) {
@@ -60,6 +86,10 @@ TEST(EventReader, OptionsLiftTheRangeAndNestingLimits) {
     lenient.refuse_out_of_range = false;
     lenient.max_nesting = static_cast<std::size_t>(-1);
     EXPECT_EQ(events_of("[1e400,-1E999]", lenient), "[ number:1e400=inf number:-1E999=-inf ] ");
+    // Overflow or underflow by the leading digit's decade, in a fraction too, and at the text's end.
+    EXPECT_EQ(events_of("[0.00012e400,-0.0e999,0.001e-400,99e-400]", lenient),
+              "[ number:0.00012e400=inf number:-0.0e999=-0.000000 number:0.001e-400=0.000000 number:99e-400=0.000000 ] ");
+    EXPECT_EQ(events_of("-12.5e400", lenient), "number:-12.5e400=-inf ");
 
     // Far deeper than any C++ stack would take in recursion.
     const std::size_t depth = 1'000'000;

@@ -136,6 +136,8 @@ const std::vector<BadCase> kBadCases = {
     {"1e", ParseErrorCode::InvalidNumber, 2},
     {"1e+", ParseErrorCode::InvalidNumber, 3},
     {"1E-x", ParseErrorCode::InvalidNumber, 4},
+    {"[0.12345x789012]", ParseErrorCode::ExpectedListCommaOrEnd, 9},  // not all eight are digits
+    {"1.123456789012e", ParseErrorCode::InvalidNumber, 15},
     {"1e400", ParseErrorCode::NumberOutOfRange, 1},
     {"-1e400", ParseErrorCode::NumberOutOfRange, 1},
     {"[0, 1.7976931348623159e308]", ParseErrorCode::NumberOutOfRange, 5},
@@ -269,13 +271,36 @@ TEST(Reader, KeepsTheKindOfEachNumber) {
         {"1e-310", Value(1e-310)},
         {"4.9e-324", Value(4.9e-324)},
         {"1.7976931348623157e308", Value(1.7976931348623157e308)},
+        {"0e0", Value(0.0)},
+        {"1E+2", Value(100.0)},
+        {"-1234567890123456789", Value(std::int64_t{-1234567890123456789})},
+        {"-9999999999999999999", Value(-9999999999999999999.0)},
+        {"12345678901234567890", Value(std::uint64_t{12345678901234567890u})},
+        {"1234567890123456789e0", Value(1234567890123456789.0)},
+        // Runs of digits on both sides of the four read unrolled.
+        {"1234", Value(std::uint64_t{1234})},
+        {"-12345", Value(std::int64_t{-12345})},
+        {"9.8765", Value(9.8765)},
+        {"1234.56789e-3", Value(1.23456789)},
+        // Fractions on both sides of the four one by one and the eight in one
+        // step, with exactly eight bytes left after the four when bare.
+        {"0.12345678901", Value(0.12345678901)},
+        {"0.123456789012", Value(0.123456789012)},
+        {"7.1234567890123", Value(7.1234567890123)},
+        {"226.35724859709117", Value(226.35724859709117)},
+        {"1.2199999999999998e-05", Value(1.2199999999999998e-05)},
     };
+    // Bare, the text ends in the literal's last digit; in an array, a byte
+    // that is not a digit stops it.
     for (const NumberCase& c : cases) {
-        ParseResult result = parse(c.text);
-        ASSERT_TRUE(std::holds_alternative<Value>(result)) << std::string(c.text);
-        const Value& value = std::get<Value>(result);
-        EXPECT_EQ(value.data.index(), c.value.data.index()) << std::string(c.text);
-        EXPECT_EQ(value, c.value) << std::string(c.text);
+        for (const std::string& text : {std::string(c.text), "[" + std::string(c.text) + "]"}) {
+            ParseResult result = parse(text);
+            ASSERT_TRUE(std::holds_alternative<Value>(result)) << text;
+            const Value& read = std::get<Value>(result);
+            const Value& value = read.as_array() != nullptr ? read.as_array()->front() : read;
+            EXPECT_EQ(value.data.index(), c.value.data.index()) << text;
+            EXPECT_EQ(value, c.value) << text;
+        }
     }
     // Zero from underflow keeps the literal's sign.
     const Value positive = std::get<Value>(parse("1e-400"));
