@@ -53,6 +53,12 @@ TEST(ParseModel, FullLowerCaseMapping) {
         {"Claude 3 Hai\xE2\x84\xAA" "u", 5},
         {std::string("gpt-4o\0", 7), std::nullopt},
         {"claude 3.5 sonnets", std::nullopt},  // one past the longest name
+        // Control bytes that would read as a name's '-', digit or space if
+        // lower-casing touched more than the capitals.
+        {"gpt\x0D" "4o", std::nullopt},
+        {"GPT-\x14o", std::nullopt},
+        {std::string("claude\x00" "3 opus", 13), std::nullopt},
+        {"CLAUDE 3.5 SONNE\x14", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(c.index, parse_model(c.name)) << '"' << c.name << '"';
 }
