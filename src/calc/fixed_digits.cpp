@@ -29,10 +29,12 @@ constexpr std::array<std::uint64_t, 20> kPow10 = [] {
 // The eight decimal digits of x < 10^8 as byte values 0 to 9, the first
 // digit in the lowest byte (first in memory), all lanes at once: x splits
 // into halves of four digits, each half into pairs, each pair into digits,
-// with multiplications that divide exactly within their lanes (x * 10486 >> 20
-// is x / 100 below 10^4, x * 103 >> 10 is x / 10 below 100).
+// with multiplications that divide exactly (x * 109951163 >> 40 is x / 10000
+// below 10^8, in 64 bits where x / 10000 takes 128; within their lanes,
+// x * 10486 >> 20 is x / 100 below 10^4, x * 103 >> 10 is x / 10 below 100).
 std::uint64_t eight_digits(std::uint64_t x) {
-    const std::uint64_t fours = x / 10000 | (x % 10000) << 32;
+    const std::uint64_t upper = x * 109951163 >> 40;
+    const std::uint64_t fours = upper | (x - 10000 * upper) << 32;
     const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007F;
     const std::uint64_t pairs = hundreds | (fours - 100 * hundreds) << 16;
     const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
@@ -50,7 +52,7 @@ struct DigitWords {
 DigitWords sixteen_digits(std::uint64_t high, std::uint64_t low) {
 #if defined(__SSE2__)
     const __m128i x = _mm_set_epi64x(static_cast<long long>(low), static_cast<long long>(high));
-    // x * 109951163 >> 40 is x / 10000 below 10^8; the rest goes to the upper half.
+    // x / 10000 as in eight_digits; the rest goes to the upper half.
     const __m128i upper = _mm_srli_epi64(_mm_mul_epu32(x, _mm_set1_epi64x(109951163)), 40);
     const __m128i lower = _mm_sub_epi32(x, _mm_mul_epu32(upper, _mm_set1_epi64x(10000)));
     const __m128i fours = _mm_or_si128(upper, _mm_slli_epi64(lower, 32));
@@ -80,6 +82,16 @@ int digit_count(std::uint64_t x) {
 
 void store_word(char* out, std::uint64_t word) { std::memcpy(out, &word, 8); }
 
+// For write_last_eight: the end of the trimmed text after the point, by the
+// byte of the last digit kept; with none of the fraction kept, the point goes.
+template <int Decimals>
+constexpr std::array<int, 8> kTrimmedEnd = [] {
+    std::array<int, 8> ends{};
+    constexpr int kBeforePoint = 7 - Decimals;  // byte of the digit before the point
+    for (int last = kBeforePoint + 1; last < 8; ++last) ends[last] = 1 + last - kBeforePoint;
+    return ends;
+}();
+
 // Writes the last eight digits of q / 10^Decimals, `digits` (eight_digits of them), with
 // the point among them and at least one digit before it; with `all_digits`,
 // after digits already written, the zeros at their front count too. Returns
@@ -102,11 +114,11 @@ template <int Decimals, bool Trim>
     if constexpr (!Trim) {
         return point + 1 + Decimals;
     } else {
-        // The last digits are the word's top bytes: its zero bytes there count
-        // the trailing zeros. The top bit of the byte before the fraction caps
-        // the count at Decimals, when the point goes too.
-        const int zeros = std::countl_zero(digits | std::uint64_t{1} << (8 * kWhole - 1)) / 8;
-        return point + (zeros == Decimals ? 0 : 1 + Decimals - zeros);
+        // The last digits are the word's top bytes: the highest byte that is
+        // not zero is the last digit kept. The top bit of the byte before the
+        // fraction makes that one the last when all of the fraction goes.
+        const unsigned top_bit = 63 - std::countl_zero(digits | std::uint64_t{1} << (8 * kWhole - 1));
+        return point + kTrimmedEnd<Decimals>[top_bit / 8];
     }
 }
 
