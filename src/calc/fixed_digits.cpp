@@ -228,9 +228,12 @@ char* write_cents_small(char* out, double value) {
 char* write_trimmed_small(char* out, double value) {
     std::uint64_t q;
     if (!scaled<5>(value, q)) return nullptr;
-    // A minus sign only for what does not round to zero: never "-0".
-    *out = '-';
-    out += (std::bit_cast<std::uint64_t>(value) >> 63) & (q != 0);
+    // A minus sign only for what does not round to zero: never "-0". Results
+    // are seldom negative, and the branch costs less than the sum.
+    if (std::signbit(value)) [[unlikely]] {
+        *out = '-';
+        out += q != 0;
+    }
     return write_fixed_point<5, true>(out, q);
 }
 
