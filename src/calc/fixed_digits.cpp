@@ -188,15 +188,16 @@ bool scaled_integer(std::uint64_t bits, std::uint64_t& q) {
 // the product is off the exact one by at most half its ulp, so rounding it
 // gives the exact answer unless it lies within that of a half; then, and for
 // magnitudes where the product's integer part may not fit, false leaves it to
-// scaled_integer. The fraction and the margin are exact or conservative.
+// scaled_integer. The distance to a half and the margin are exact or conservative.
 template <int Decimals>
 bool scaled_by_multiplying(double value, std::uint64_t& q) {
     const double product = std::fabs(value) * static_cast<double>(kPow10[Decimals]);
     if (!(product < 0x1p52)) return false;  // NaN fails too
-    const auto whole = static_cast<std::int64_t>(product);  // signed: one instruction each way
-    const double fraction = product - static_cast<double>(whole);
-    if (std::fabs(fraction - 0.5) <= product * 0x1p-52) return false;
-    q = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    // Between 2^52 and 2^53 the doubles are the integers: adding 2^52 rounds
+    // the product to the nearest, ties to even, and taking it away is exact.
+    const double rounded = (product + 0x1p52) - 0x1p52;
+    if (0.5 - std::fabs(product - rounded) <= product * 0x1p-52) return false;
+    q = static_cast<std::uint64_t>(static_cast<std::int64_t>(rounded));  // signed: one instruction
     return true;
 }
 
