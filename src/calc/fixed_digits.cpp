@@ -184,19 +184,20 @@ bool scaled_integer(std::uint64_t bits, std::uint64_t& q) {
 }
 
 // The same rounding by one multiplication in doubles, for the usual value
-// (an ohm request costs 4% more instructions without it):
-// the product is off the exact one by at most half its ulp, so rounding it
-// gives the exact answer unless it lies within that of a half; then, and for
-// magnitudes where the product's integer part may not fit, false leaves it to
-// scaled_integer. The distance to a half and the margin are exact or conservative.
+// (an ohm request costs 4% more instructions without it). Below 2^52 every
+// half is a double, and rounding to doubles never carries a value past one:
+// the product lies on the same side of each half as the exact value, so it
+// rounds the same unless it is a half itself. Then, and for magnitudes where
+// the product's integer part may not fit, false leaves it to scaled_integer.
 template <int Decimals>
 bool scaled_by_multiplying(double value, std::uint64_t& q) {
     const double product = std::fabs(value) * static_cast<double>(kPow10[Decimals]);
     if (!(product < 0x1p52)) return false;  // NaN fails too
     // Between 2^52 and 2^53 the doubles are the integers: adding 2^52 rounds
-    // the product to the nearest, ties to even, and taking it away is exact.
+    // the product to the nearest, ties to even, and taking it away is exact,
+    // as is the distance from the product.
     const double rounded = (product + 0x1p52) - 0x1p52;
-    if (0.5 - std::fabs(product - rounded) <= product * 0x1p-52) return false;
+    if (std::fabs(product - rounded) == 0.5) return false;
     q = static_cast<std::uint64_t>(static_cast<std::int64_t>(rounded));  // signed: one instruction
     return true;
 }
