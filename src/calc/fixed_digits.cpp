@@ -197,7 +197,7 @@ bool scaled_by_multiplying(double value, std::uint64_t& q) {
     // the product to the nearest, ties to even, and taking it away is exact,
     // as is the distance from the product.
     const double rounded = (product + 0x1p52) - 0x1p52;
-    if (std::fabs(product - rounded) == 0.5) return false;
+    if (std::fabs(product - rounded) >= 0.5) return false;  // never above: >= spares the NaN test
     q = static_cast<std::uint64_t>(static_cast<std::int64_t>(rounded));  // signed: one instruction
     return true;
 }
