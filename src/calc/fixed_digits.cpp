@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tessivo {
 namespace {
 
@@ -25,14 +29,46 @@ constexpr std::array<std::uint64_t, 20> kPow10 = [] {
 // The eight decimal digits of x < 10^8 as byte values 0 to 9, the first
 // digit in the lowest byte (first in memory), all lanes at once: x splits
 // into halves of four digits, each half into pairs, each pair into digits,
-// with multiplications that divide exactly within their lanes (x * 10486 >> 20
-// is x / 100 below 10^4, x * 103 >> 10 is x / 10 below 100).
+// with multiplications that divide exactly (x * 109951163 >> 40 is x / 10000
+// below 10^8, in 64 bits where x / 10000 takes 128; within their lanes,
+// x * 10486 >> 20 is x / 100 below 10^4, x * 103 >> 10 is x / 10 below 100).
 std::uint64_t eight_digits(std::uint64_t x) {
-    const std::uint64_t fours = x / 10000 | (x % 10000) << 32;
+    const std::uint64_t upper = x * 109951163 >> 40;
+    const std::uint64_t fours = upper | (x - 10000 * upper) << 32;
     const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007F;
     const std::uint64_t pairs = hundreds | (fours - 100 * hundreds) << 16;
     const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
     return tens | (pairs - 10 * tens) << 8;
+}
+
+struct DigitWords {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+
+// eight_digits of high and of low (both below 10^8) together. With SSE2 the
+// same steps run on both words at once in one register, which makes the long
+// path about a third cheaper than two eight_digits in turn.
+DigitWords sixteen_digits(std::uint64_t high, std::uint64_t low) {
+#if defined(__SSE2__)
+    const __m128i x = _mm_set_epi64x(static_cast<long long>(low), static_cast<long long>(high));
+    // x / 10000 as in eight_digits; the rest goes to the upper half.
+    const __m128i upper = _mm_srli_epi64(_mm_mul_epu32(x, _mm_set1_epi64x(109951163)), 40);
+    const __m128i lower = _mm_sub_epi32(x, _mm_mul_epu32(upper, _mm_set1_epi64x(10000)));
+    const __m128i fours = _mm_or_si128(upper, _mm_slli_epi64(lower, 32));
+    // Lanes of 32 bits below 10^4, their upper 16 bits zero: x * 5243 >> 19 is x / 100.
+    const __m128i hundreds = _mm_srli_epi32(_mm_mulhi_epu16(fours, _mm_set1_epi32(5243)), 3);
+    const __m128i pairs =
+        _mm_or_si128(hundreds, _mm_slli_epi32(_mm_sub_epi32(fours, _mm_mullo_epi16(hundreds, _mm_set1_epi32(100))), 16));
+    // Lanes of 16 bits below 100: x * 6554 >> 16 is x / 10.
+    const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
+    const __m128i digits =
+        _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
+    return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits)),
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)))};
+#else
+    return {eight_digits(high), eight_digits(low)};
+#endif
 }
 
 constexpr std::uint64_t kAsciiZeros = 0x3030303030303030;
@@ -46,7 +82,17 @@ int digit_count(std::uint64_t x) {
 
 void store_word(char* out, std::uint64_t word) { std::memcpy(out, &word, 8); }
 
-// Writes the last eight digits of q / 10^Decimals, `low` (below 10^8), with
+// For write_last_eight: the end of the trimmed text after the point, by the
+// byte of the last digit kept; with none of the fraction kept, the point goes.
+template <int Decimals>
+constexpr std::array<int, 8> kTrimmedEnd = [] {
+    std::array<int, 8> ends{};
+    constexpr int kBeforePoint = 7 - Decimals;  // byte of the digit before the point
+    for (int last = kBeforePoint + 1; last < 8; ++last) ends[last] = 1 + last - kBeforePoint;
+    return ends;
+}();
+
+// Writes the last eight digits of q / 10^Decimals, `digits` (eight_digits of them), with
 // the point among them and at least one digit before it; with `all_digits`,
 // after digits already written, the zeros at their front count too. Returns
 // the end; with Trim, the fraction's trailing zeros go, and the point with
@@ -54,9 +100,8 @@ void store_word(char* out, std::uint64_t word) { std::memcpy(out, &word, 8); }
 // time, shifted past their leading zeros, so up to eight bytes after the end
 // are written too: the caller's room (kMaxFormatted) allows it.
 template <int Decimals, bool Trim>
-[[gnu::always_inline]] inline char* write_last_eight(char* out, std::uint64_t low, bool all_digits) {
+[[gnu::always_inline]] inline char* write_last_eight(char* out, std::uint64_t digits, bool all_digits) {
     static_assert(0 < Decimals && Decimals < 8, "the fraction lies in the last eight digits");
-    const std::uint64_t digits = eight_digits(low);
     const std::uint64_t text = digits | kAsciiZeros;
     constexpr int kWhole = 8 - Decimals;  // digits of the word before the point
     // Leading zeros skipped, never the last digit before the point: a bit set
@@ -69,11 +114,11 @@ template <int Decimals, bool Trim>
     if constexpr (!Trim) {
         return point + 1 + Decimals;
     } else {
-        // The last digits are the word's top bytes: its zero bytes there count
-        // the trailing zeros. The top bit of the byte before the fraction caps
-        // the count at Decimals, when the point goes too.
-        const int zeros = std::countl_zero(digits | std::uint64_t{1} << (8 * kWhole - 1)) / 8;
-        return point + (zeros == Decimals ? 0 : 1 + Decimals - zeros);
+        // The last digits are the word's top bytes: the highest byte that is
+        // not zero is the last digit kept. The top bit of the byte before the
+        // fraction makes that one the last when all of the fraction goes.
+        const unsigned top_bit = 63 - std::countl_zero(digits | std::uint64_t{1} << (8 * kWhole - 1));
+        return point + kTrimmedEnd<Decimals>[top_bit / 8];
     }
 }
 
@@ -87,20 +132,22 @@ template <int Decimals, bool Trim>
         const int lead_digits = digit_count(lead);
         for (int i = lead_digits - 1; i >= 0; --i, lead /= 10) out[i] = static_cast<char>('0' + lead % 10);
         out += lead_digits;
-        store_word(out, eight_digits(q / kPow10[8]) | kAsciiZeros);
-        return write_last_eight<Decimals, Trim>(out + 8, q % kPow10[8], true);
+        const DigitWords digits = sixteen_digits(q / kPow10[8], q % kPow10[8]);
+        store_word(out, digits.high | kAsciiZeros);
+        return write_last_eight<Decimals, Trim>(out + 8, digits.low, true);
     }
-    const std::uint64_t high = eight_digits(q / kPow10[8]);
-    const int skipped = std::countr_zero(high) / 8;  // high holds a digit that is not 0
-    store_word(out, (high | kAsciiZeros) >> (8 * skipped));
-    return write_last_eight<Decimals, Trim>(out + 8 - skipped, q % kPow10[8], true);
+    const DigitWords digits = sixteen_digits(q / kPow10[8], q % kPow10[8]);
+    // high holds a digit that is not 0; the top bit only tells the compiler so.
+    const int skipped = std::countr_zero(digits.high | std::uint64_t{1} << 63) / 8;
+    store_word(out, (digits.high | kAsciiZeros) >> (8 * skipped));
+    return write_last_eight<Decimals, Trim>(out + 8 - skipped, digits.low, true);
 }
 
 // q / 10^Decimals with its fraction after a point.
 template <int Decimals, bool Trim>
 [[gnu::always_inline]] inline char* write_fixed_point(char* out, std::uint64_t q) {
     if (q >= kPow10[8]) [[unlikely]] return write_long_fixed_point<Decimals, Trim>(out, q);
-    return write_last_eight<Decimals, Trim>(out, q, false);
+    return write_last_eight<Decimals, Trim>(out, eight_digits(q), false);
 }
 
 // value * 10^Decimals rounded to the nearest integer, ties to even; false when
@@ -137,19 +184,21 @@ bool scaled_integer(std::uint64_t bits, std::uint64_t& q) {
 }
 
 // The same rounding by one multiplication in doubles, for the usual value
-// (an ohm request costs 4% more instructions without it):
-// the product is off the exact one by at most half its ulp, so rounding it
-// gives the exact answer unless it lies within that of a half; then, and for
-// magnitudes where the product's integer part may not fit, false leaves it to
-// scaled_integer. The fraction and the margin are exact or conservative.
+// (an ohm request costs 4% more instructions without it). Below 2^52 every
+// half is a double, and rounding to doubles never carries a value past one:
+// the product lies on the same side of each half as the exact value, so it
+// rounds the same unless it is a half itself. Then, and for magnitudes where
+// the product's integer part may not fit, false leaves it to scaled_integer.
 template <int Decimals>
 bool scaled_by_multiplying(double value, std::uint64_t& q) {
     const double product = std::fabs(value) * static_cast<double>(kPow10[Decimals]);
     if (!(product < 0x1p52)) return false;  // NaN fails too
-    const auto whole = static_cast<std::int64_t>(product);  // signed: one instruction each way
-    const double fraction = product - static_cast<double>(whole);
-    if (std::fabs(fraction - 0.5) <= product * 0x1p-52) return false;
-    q = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    // Between 2^52 and 2^53 the doubles are the integers: adding 2^52 rounds
+    // the product to the nearest, ties to even, and taking it away is exact,
+    // as is the distance from the product.
+    const double rounded = (product + 0x1p52) - 0x1p52;
+    if (std::fabs(product - rounded) >= 0.5) return false;  // never above: >= spares the NaN test
+    q = static_cast<std::uint64_t>(static_cast<std::int64_t>(rounded));  // signed: one instruction
     return true;
 }
 
@@ -181,9 +230,12 @@ char* write_cents_small(char* out, double value) {
 char* write_trimmed_small(char* out, double value) {
     std::uint64_t q;
     if (!scaled<5>(value, q)) return nullptr;
-    // A minus sign only for what does not round to zero: never "-0".
-    *out = '-';
-    out += (std::bit_cast<std::uint64_t>(value) >> 63) & (q != 0);
+    // A minus sign only for what does not round to zero: never "-0". Results
+    // are seldom negative, and the branch costs less than the sum.
+    if (std::signbit(value)) [[unlikely]] {
+        *out = '-';
+        out += q != 0;
+    }
     return write_fixed_point<5, true>(out, q);
 }
 
