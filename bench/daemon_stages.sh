@@ -48,7 +48,7 @@ while read -r stage ohm; do
     mix=$(sed -n "s/^$stage //p" "$work/mix")
     case $stage in
         utf8) what="encoding checked, space trimmed" ;;
-        grammar) what="JSON read, events ignored" ;;
+        grammar) what="JSON read, numbers converted, events ignored" ;;
         request) what="read into a request instead (the members)" ;;
         answer) what="dispatched, computed, formatted, replied" ;;
         whole) what="the whole answer" ;;

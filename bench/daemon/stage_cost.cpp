@@ -5,7 +5,9 @@
 // through the stages up to STAGE, in process, without pipes:
 //   lines    split the text into lines, nothing more;
 //   utf8     and check each line's encoding and trim its space;
-//   grammar  and read each with the JSON reader, every event ignored;
+//   grammar  and read each with the JSON reader, every event ignored but
+//            the numbers' values, which a reader that is inlined would
+//            otherwise not convert at all;
 //   request  and read each into a Request instead, as the daemon does;
 //   answer   or else check its encoding and answer it as the daemon does.
 // Each stage costs what the one before it costs and its own work, so the
@@ -28,15 +30,16 @@ namespace {
 
 enum class Stage { Lines, Utf8, Grammar, Request, Answer };
 
-// Takes every event and keeps nothing: what the grammar costs by itself.
+// Keeps nothing but a sum of the numbers: what the grammar costs by itself.
 struct IgnoredEvents {
+    double sum = 0;
     void begin_object() {}
     void end_object() {}
     void begin_array() {}
     void end_array() {}
     void key(std::string_view) {}
     void string(std::string_view) {}
-    void number(const tessivo::json::Number&, std::string_view) {}
+    void number(const tessivo::json::Number& number, std::string_view) { sum += number.as_double(); }
     void boolean(bool) {}
     void null() {}
 };
@@ -59,6 +62,7 @@ struct Tally {
     std::size_t bytes = 0;
     std::size_t errors = 0;
     std::size_t given = 0;
+    double sum = 0;
 };
 
 void take_line(Stage stage, std::span<char> line, tessivo::daemon::LineAnswerer& answerer,
@@ -84,6 +88,7 @@ void take_line(Stage stage, std::span<char> line, tessivo::daemon::LineAnswerer&
     if (stage == Stage::Grammar) {
         IgnoredEvents events;
         if (tessivo::json::read(body, events)) ++tally.errors;
+        tally.sum += events.sum;
         return;
     }
     tessivo::daemon::RequestSink sink(request, body.data() + body.size());
@@ -110,6 +115,6 @@ int main(int argc, char** argv) {
     for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         take_line(stage, std::span<char>(text.data() + start, end - start), answerer, request, out, tally);
     }
-    std::printf("%zu bytes, %zu errors, %zu\n", tally.bytes + out.size(), tally.errors, tally.given);
+    std::printf("%zu bytes, %zu errors, %zu, %g\n", tally.bytes + out.size(), tally.errors, tally.given, tally.sum);
     return 0;
 }
