@@ -52,7 +52,8 @@ bool is_ascii(std::string_view bytes) {
     return ((high | word) & kHighBits) == 0;
 }
 
-bool is_valid_utf8(std::string_view bytes) {
+// Out of line: a caller that checks ASCII first keeps its fast path lean.
+[[gnu::noinline]] bool is_valid_utf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     // Requests are mostly ASCII, which is valid as it is: 3% of an ohm request's instructions.
