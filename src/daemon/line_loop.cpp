@@ -209,7 +209,8 @@ private:
         // One look at all of them for a byte above 0x7F spares each line its own.
         const bool ascii = is_ascii(std::string_view(lines.data(), lines.size()));
         while (!lines.empty()) {
-            const auto* line_feed = static_cast<const char*>(std::memchr(lines.data(), '\n', lines.size()));
+            // The lines end in a line feed, so the search needs no bound.
+            const auto* line_feed = static_cast<const char*>(::rawmemchr(lines.data(), '\n'));
             const auto end = static_cast<std::size_t>(line_feed - lines.data());
             std::span<char> line = lines.first(end);
             lines = lines.subspan(end + 1);
