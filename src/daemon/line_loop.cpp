@@ -11,6 +11,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "daemon/utf8.hpp"
+
 namespace tessivo::daemon {
 
 namespace {
@@ -127,7 +129,7 @@ public:
             }
             if (n == 0) {
                 // A last line without a line feed is still a line.
-                if (!skipping_ && in_.size() != 0) answer(std::span<char>(in_.data(), in_.size()));
+                if (!skipping_ && in_.size() != 0) answer(std::span<char>(in_.data(), in_.size()), false);
                 flush();
                 return;
             }
@@ -204,8 +206,11 @@ private:
 
     // Each ending in a line feed. The chunk that ends a line may take it past the limit.
     bool answer_lines(std::span<char> lines) {
+        // One look at all of them for a byte above 0x7F spares each line its own.
+        const bool ascii = is_ascii(std::string_view(lines.data(), lines.size()));
         while (!lines.empty()) {
-            const auto* line_feed = static_cast<const char*>(std::memchr(lines.data(), '\n', lines.size()));
+            // The lines end in a line feed, so the search needs no bound.
+            const auto* line_feed = static_cast<const char*>(::rawmemchr(lines.data(), '\n'));
             const auto end = static_cast<std::size_t>(line_feed - lines.data());
             std::span<char> line = lines.first(end);
             lines = lines.subspan(end + 1);
@@ -215,7 +220,7 @@ private:
                 continue;
             }
             if (!line.empty() && line.back() == '\r') line = line.first(line.size() - 1);
-            if (!answer(line)) return false;
+            if (!answer(line, ascii)) return false;
             // A huge reply goes out before the next is added: appending would
             // copy it into a block twice its size.
             if (out_.size() > kUsualOutput) flush();
@@ -223,10 +228,10 @@ private:
         return true;
     }
 
-    bool answer(std::span<char> line) {
+    bool answer(std::span<char> line, bool ascii) {
         const std::size_t mark = out_.size();
         try {
-            return server_.answer(line, out_);
+            return server_.answer(line, ascii, out_);
         } catch (const std::bad_alloc&) {
             cut(out_, mark);  // drops a reply cut short
             make_room();

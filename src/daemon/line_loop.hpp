@@ -25,9 +25,10 @@ class LineServer {
 public:
     virtual ~LineServer() = default;
     // The reply to one line, given without its line feed and without a
-    // carriage return just before it; the line may be changed. Returning
-    // false ends the loop once `out` is written.
-    virtual bool answer(std::span<char> line, Out& out) = 0;
+    // carriage return just before it; the line may be changed. `ascii` says
+    // the loop saw no byte above 0x7F in it, so it is UTF-8 as it stands;
+    // false says nothing. Returning false ends the loop once `out` is written.
+    virtual bool answer(std::span<char> line, bool ascii, Out& out) = 0;
     // The reply to a line longer than kMaxLineBytes.
     virtual void answer_too_long(Out& out) = 0;
     // The reply to a line that memory ran out for, while it was read or

@@ -28,9 +28,9 @@ class DaemonServer final : public LineServer<Output> {
 public:
     explicit DaemonServer(int err_fd) : err_fd_(err_fd) {}
 
-    bool answer(std::span<char> line, Output& out) override {
+    bool answer(std::span<char> line, bool ascii, Output& out) override {
         // A line that is not UTF-8 ends the daemon, as a failed read does.
-        if (!is_valid_utf8(std::string_view(line.data(), line.size()))) {
+        if (!ascii && !is_valid_utf8(std::string_view(line.data(), line.size()))) {
             report_stdin_error(err_fd_, "stream did not contain valid UTF-8");
             return false;
         }

@@ -3,21 +3,45 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tessivo::daemon {
 
 namespace {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
-// Eight bytes at a time, the last eight overlapping the ones before; shorter
-// texts byte by byte.
-bool is_ascii(const unsigned char* p, std::size_t size) {
+}  // namespace
+
+bool is_ascii(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+#if defined(__SSE2__)
+    // The loop checks a whole read of lines at once: sixty-four bytes a
+    // turn, their high bits gathered in one register.
+    if (size >= 16) {
+        const auto load = [p](std::size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); };
+        __m128i any = _mm_setzero_si128();
+        std::size_t i = 0;
+        for (; i + 64 <= size; i += 64) {
+            any = _mm_or_si128(any, _mm_or_si128(_mm_or_si128(load(i), load(i + 16)),
+                                                 _mm_or_si128(load(i + 32), load(i + 48))));
+        }
+        for (; i + 16 <= size; i += 16) any = _mm_or_si128(any, load(i));
+        // The last sixteen, overlapping the ones before.
+        any = _mm_or_si128(any, load(size - 16));
+        return _mm_movemask_epi8(any) == 0;
+    }
+#endif
     if (size < 8) {
         for (std::size_t i = 0; i < size; ++i) {
             if (p[i] >= 0x80) return false;
         }
         return true;
     }
+    // Eight bytes at a time, the last eight overlapping the ones before.
     std::uint64_t word;
     std::uint64_t high = 0;
     for (std::size_t i = 0; i + 8 <= size; i += 8) {
@@ -28,13 +52,12 @@ bool is_ascii(const unsigned char* p, std::size_t size) {
     return ((high | word) & kHighBits) == 0;
 }
 
-}  // namespace
-
-bool is_valid_utf8(std::string_view bytes) {
+// Out of line: a caller that checks ASCII first keeps its fast path lean.
+[[gnu::noinline]] bool is_valid_utf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     // Requests are mostly ASCII, which is valid as it is: 3% of an ohm request's instructions.
-    if (is_ascii(p, bytes.size())) return true;
+    if (is_ascii(bytes)) return true;
     while (p < end) {
         // Skip eight ASCII bytes at a time.
         if (end - p >= 8) {

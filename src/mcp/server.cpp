@@ -20,9 +20,9 @@ namespace {
 constexpr std::string_view kBanner = "Tessivo MCP server v" TESSIVO_VERSION " \u2014 JSON-RPC 2.0 on stdin/stdout\n";
 
 // Unlike the daemon, a line that is not UTF-8 is one bad message, not the end.
-void answer_line(Session& session, std::span<char> line, std::string& out) {
+void answer_line(Session& session, std::span<char> line, bool ascii, std::string& out) {
     const std::string_view whole(line.data(), line.size());
-    if (!daemon::is_valid_utf8(whole)) {
+    if (!ascii && !daemon::is_valid_utf8(whole)) {
         jsonrpc::write_error({}, {jsonrpc::kParseError, "Parse error: the line is not valid UTF-8"}, out);
         out.push_back('\n');
         return;
@@ -35,8 +35,8 @@ void answer_line(Session& session, std::span<char> line, std::string& out) {
 // Messages one after another on this thread, for one client.
 class McpServer final : public daemon::LineServer<std::string> {
 public:
-    bool answer(std::span<char> line, std::string& out) override {
-        answer_line(session_, line, out);
+    bool answer(std::span<char> line, bool ascii, std::string& out) override {
+        answer_line(session_, line, ascii, out);
         return true;
     }
     // Error responses to messages whose id was never read, as constant
