@@ -108,7 +108,11 @@ public:
         for (;;) {
             // A value starts here.
             if (p == end_) return fail_at_end(ParseErrorCode::EofWhileParsingValue);
-            switch (*p) {
+            // A number, most of a request's values, is told first: its
+            // digit then needs no second test in the number reader.
+            if (number_detail::is_digit(*p)) {
+                if (!(p = read_number(p))) return error_;
+            } else switch (*p) {
                 case '{':
                 case '[': {
                     const bool object = *p == '{';
@@ -152,7 +156,7 @@ public:
                     sink_.null();
                     break;
                 default:
-                    // A number, or else no value: the number reader tells which.
+                    // A negative number, or else no value: the number reader tells which.
                     if (!(p = read_number(p))) return error_;
                     break;
             }
