@@ -263,8 +263,10 @@ private:
     // After the opening quote; returns the position past the closing quote.
     // The usual string has no escape and is a view of the text as it is.
     [[gnu::always_inline]] char* read_string(char* start, std::string_view& out) {
-        char* p = start + (skip_plain(begin_, start, end_) - start);
-        if (p != end_ && *p == '"') {
+        const char* stop;
+        const bool found = find_non_plain(begin_, start, end_, stop);
+        char* p = start + (stop - start);
+        if (found && *p == '"') {
             out = std::string_view(start, static_cast<std::size_t>(p - start));
             return p + 1;
         }
