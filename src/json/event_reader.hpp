@@ -61,7 +61,7 @@ class OpenContainers {
 public:
     explicit OpenContainers(std::vector<std::uint64_t>& outer) : outer_(outer) {}
     std::size_t depth() const { return depth_; }
-    // Only asked while a container is open.
+    // False with no container open.
     bool innermost_is_object() const { return (innermost_ & 1) != 0; }
     void push(bool object) {
         if (depth_ != 0 && depth_ % 64 == 0) {
@@ -104,7 +104,6 @@ public:
     // costs 3% more instructions when the compiler keeps it out of line.
     [[gnu::always_inline]] std::optional<ParseError> read() {
         char* p = skip_white_space(begin_);
-        bool in_object = false;  // the innermost open container is an object
         for (;;) {
             // A value starts here.
             if (p == end_) return fail_at_end(ParseErrorCode::EofWhileParsingValue);
@@ -121,7 +120,6 @@ public:
                         return fail_at(p, ParseErrorCode::RecursionLimitExceeded);
                     }
                     open_.push(object);
-                    in_object = object;
                     ++p;
                     if (object) {
                         sink_.begin_object();
@@ -169,7 +167,7 @@ public:
                 // request's instructions. Anything else takes the full path.
                 if (p != end_ && *p == ',' && open_.depth() != 0) [[likely]] {
                     char* const next = p + 1;
-                    if (!in_object) {
+                    if (!in_object()) {
                         p = skip_white_space(next);
                         if (p != end_ && *p == ']') return fail_at(p, ParseErrorCode::TrailingComma);
                         break;
@@ -185,26 +183,26 @@ public:
                     return fail_at(p, ParseErrorCode::TrailingCharacters);
                 }
                 if (p == end_) {
-                    return fail_at_end(in_object ? ParseErrorCode::EofWhileParsingObject
-                                                 : ParseErrorCode::EofWhileParsingList);
+                    return fail_at_end(in_object() ? ParseErrorCode::EofWhileParsingObject
+                                                   : ParseErrorCode::EofWhileParsingList);
                 }
-                if (*p == (in_object ? '}' : ']')) {
+                if (*p == (in_object() ? '}' : ']')) {
                     ++p;
+                    const bool closed_object = in_object();
                     open_.pop();
-                    if (in_object) {
+                    if (closed_object) {
                         sink_.end_object();
                     } else {
                         sink_.end_array();
                     }
-                    in_object = open_.depth() != 0 && open_.innermost_is_object();
                     continue;
                 }
                 if (*p != ',') {
-                    return fail_at(p, in_object ? ParseErrorCode::ExpectedObjectCommaOrEnd
-                                                : ParseErrorCode::ExpectedListCommaOrEnd);
+                    return fail_at(p, in_object() ? ParseErrorCode::ExpectedObjectCommaOrEnd
+                                                  : ParseErrorCode::ExpectedListCommaOrEnd);
                 }
                 p = skip_white_space(p + 1);
-                if (in_object) {
+                if (in_object()) {
                     if (p == end_) return fail_at_end(ParseErrorCode::EofWhileParsingObject);
                     if (*p == '}') return fail_at(p, ParseErrorCode::TrailingComma);
                     if (!(p = read_member_key(p))) return error_;
@@ -223,6 +221,10 @@ private:
     const ReadOptions& options_;
     OpenContainers open_;
     ParseError error_{ParseErrorCode::EofWhileParsingValue, 0};
+
+    // Whether the innermost open container is an object; false at depth 0,
+    // where the word of open levels is empty.
+    bool in_object() const { return open_.innermost_is_object(); }
 
     char* skip_white_space(char* p) const { return p + (json::skip_white_space(p, end_) - p); }
 
