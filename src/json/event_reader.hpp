@@ -165,15 +165,17 @@ public:
                 // Compact text goes on with a comma at once and, in an
                 // object, the next key's quote: tested first, 3% of an ohm
                 // request's instructions. Anything else takes the full path.
-                if (p != end_ && *p == ',' && open_.depth() != 0) [[likely]] {
+                if (p != end_ && *p == ',') [[likely]] {
                     char* const next = p + 1;
-                    if (!in_object()) {
+                    // An object is open only at a depth above 0.
+                    if (in_object()) [[likely]] {
+                        if (next != end_ && *next == '"') [[likely]] {
+                            if (!(p = read_member_key(next))) return error_;
+                            break;
+                        }
+                    } else if (open_.depth() != 0) {
                         p = skip_white_space(next);
                         if (p != end_ && *p == ']') return fail_at(p, ParseErrorCode::TrailingComma);
-                        break;
-                    }
-                    if (next != end_ && *next == '"') [[likely]] {
-                        if (!(p = read_member_key(next))) return error_;
                         break;
                     }
                 }
