@@ -49,11 +49,11 @@ constexpr KeyCode key_code(std::string_view key) {
 // with masks them, which costs less than masking them here.
 inline KeyCode key_code_in_text(std::string_view key, const char* readable_end) {
     // A loaded word holds the bytes in key_code's order only on a little-endian machine.
-    if (std::endian::native != std::endian::little || readable_end - key.data() < 8) return key_code(key);
+    if (std::endian::native != std::endian::little || readable_end - key.data() < 8) [[unlikely]] return key_code(key);
     KeyCode code;
     code.size = key.size();
     std::memcpy(&code.head, key.data(), 8);
-    if (key.size() > 8) std::memcpy(&code.tail, key.data() + key.size() - 8, 8);
+    if (key.size() > 8) [[unlikely]] std::memcpy(&code.tail, key.data() + key.size() - 8, 8);
     return code;
 }
 

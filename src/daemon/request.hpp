@@ -29,11 +29,11 @@ public:
     // The member of that name; Absent for a name no tool reads.
     const RequestMember& member(std::string_view name) const;
     const RequestMember& member_at(std::size_t index) const {
-        return (given_ >> index) & 1 ? members_[index] : kAbsent;
+        return given_[index] ? members_[index] : kAbsent;
     }
 
     void clear() {
-        given_ = 0;
+        given_ = {};
         is_object_ = false;
     }
     void set_object(bool object) { is_object_ = object; }
@@ -42,7 +42,7 @@ public:
     RequestMember* slot(const KeyCode& code) {
         std::size_t index;
         if (!kMemberTable.find(code, index)) return nullptr;
-        given_ |= std::uint32_t{1} << index;
+        given_[index] = true;
         return &members_[index];
     }
     // The members of `object`, viewing into it.
@@ -51,10 +51,11 @@ public:
 private:
     static constexpr RequestMember kAbsent{};
     std::array<RequestMember, kMemberCount> members_{};
-    // One bit for each member given, so a new request clears them in one
-    // store (3% of an ohm request's instructions, against clearing each).
-    std::uint32_t given_ = 0;
-    static_assert(kMemberCount <= 32);
+    // Whether each member was given: a new request clears them all in a few
+    // stores (3% of an ohm request's instructions, against clearing each
+    // member), and a key marks its member with one, where a word of bits
+    // took a shift and an or.
+    std::array<bool, kMemberCount> given_{};
     bool is_object_ = false;
 };
 

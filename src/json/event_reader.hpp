@@ -61,7 +61,7 @@ class OpenContainers {
 public:
     explicit OpenContainers(std::vector<std::uint64_t>& outer) : outer_(outer) {}
     std::size_t depth() const { return depth_; }
-    // Only asked while a container is open.
+    // False with no container open.
     bool innermost_is_object() const { return (innermost_ & 1) != 0; }
     void push(bool object) {
         if (depth_ != 0 && depth_ % 64 == 0) {
@@ -104,11 +104,14 @@ public:
     // costs 3% more instructions when the compiler keeps it out of line.
     [[gnu::always_inline]] std::optional<ParseError> read() {
         char* p = skip_white_space(begin_);
-        bool in_object = false;  // the innermost open container is an object
         for (;;) {
             // A value starts here.
             if (p == end_) return fail_at_end(ParseErrorCode::EofWhileParsingValue);
-            switch (*p) {
+            // A number, most of a request's values, is told first: its
+            // digit then needs no second test in the number reader.
+            if (number_detail::is_digit(*p)) {
+                if (!(p = read_number(p))) return error_;
+            } else switch (*p) {
                 case '{':
                 case '[': {
                     const bool object = *p == '{';
@@ -117,7 +120,6 @@ public:
                         return fail_at(p, ParseErrorCode::RecursionLimitExceeded);
                     }
                     open_.push(object);
-                    in_object = object;
                     ++p;
                     if (object) {
                         sink_.begin_object();
@@ -152,7 +154,7 @@ public:
                     sink_.null();
                     break;
                 default:
-                    // A number, or else no value: the number reader tells which.
+                    // A negative number, or else no value: the number reader tells which.
                     if (!(p = read_number(p))) return error_;
                     break;
             }
@@ -163,15 +165,17 @@ public:
                 // Compact text goes on with a comma at once and, in an
                 // object, the next key's quote: tested first, 3% of an ohm
                 // request's instructions. Anything else takes the full path.
-                if (p != end_ && *p == ',' && open_.depth() != 0) [[likely]] {
+                if (p != end_ && *p == ',') [[likely]] {
                     char* const next = p + 1;
-                    if (!in_object) {
+                    // An object is open only at a depth above 0.
+                    if (in_object()) [[likely]] {
+                        if (next != end_ && *next == '"') [[likely]] {
+                            if (!(p = read_member_key(next))) return error_;
+                            break;
+                        }
+                    } else if (open_.depth() != 0) {
                         p = skip_white_space(next);
                         if (p != end_ && *p == ']') return fail_at(p, ParseErrorCode::TrailingComma);
-                        break;
-                    }
-                    if (next != end_ && *next == '"') [[likely]] {
-                        if (!(p = read_member_key(next))) return error_;
                         break;
                     }
                 }
@@ -181,26 +185,26 @@ public:
                     return fail_at(p, ParseErrorCode::TrailingCharacters);
                 }
                 if (p == end_) {
-                    return fail_at_end(in_object ? ParseErrorCode::EofWhileParsingObject
-                                                 : ParseErrorCode::EofWhileParsingList);
+                    return fail_at_end(in_object() ? ParseErrorCode::EofWhileParsingObject
+                                                   : ParseErrorCode::EofWhileParsingList);
                 }
-                if (*p == (in_object ? '}' : ']')) {
+                if (*p == (in_object() ? '}' : ']')) {
                     ++p;
+                    const bool closed_object = in_object();
                     open_.pop();
-                    if (in_object) {
+                    if (closed_object) {
                         sink_.end_object();
                     } else {
                         sink_.end_array();
                     }
-                    in_object = open_.depth() != 0 && open_.innermost_is_object();
                     continue;
                 }
                 if (*p != ',') {
-                    return fail_at(p, in_object ? ParseErrorCode::ExpectedObjectCommaOrEnd
-                                                : ParseErrorCode::ExpectedListCommaOrEnd);
+                    return fail_at(p, in_object() ? ParseErrorCode::ExpectedObjectCommaOrEnd
+                                                  : ParseErrorCode::ExpectedListCommaOrEnd);
                 }
                 p = skip_white_space(p + 1);
-                if (in_object) {
+                if (in_object()) {
                     if (p == end_) return fail_at_end(ParseErrorCode::EofWhileParsingObject);
                     if (*p == '}') return fail_at(p, ParseErrorCode::TrailingComma);
                     if (!(p = read_member_key(p))) return error_;
@@ -219,6 +223,10 @@ private:
     const ReadOptions& options_;
     OpenContainers open_;
     ParseError error_{ParseErrorCode::EofWhileParsingValue, 0};
+
+    // Whether the innermost open container is an object; false at depth 0,
+    // where the word of open levels is empty.
+    bool in_object() const { return open_.innermost_is_object(); }
 
     char* skip_white_space(char* p) const { return p + (json::skip_white_space(p, end_) - p); }
 
@@ -259,8 +267,10 @@ private:
     // After the opening quote; returns the position past the closing quote.
     // The usual string has no escape and is a view of the text as it is.
     [[gnu::always_inline]] char* read_string(char* start, std::string_view& out) {
-        char* p = start + (skip_plain(begin_, start, end_) - start);
-        if (p != end_ && *p == '"') {
+        const char* stop;
+        const bool found = find_non_plain(begin_, start, end_, stop);
+        char* p = start + (stop - start);
+        if (found && *p == '"') {
             out = std::string_view(start, static_cast<std::size_t>(p - start));
             return p + 1;
         }

@@ -1,5 +1,6 @@
 #include "json/number.hpp"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -51,33 +52,75 @@ double round_to_double(std::uint64_t wide, bool inexact, int e) {
     return static_cast<double>(static_cast<std::int64_t>(mantissa)) * power_of_two(e + shift);
 }
 
-}  // namespace
-
-// A decimal of up to 19 digits above 2^53, such as the 17 significant digits
-// a double prints with, times a power of ten up to 1e22 either way, in integer
-// arithmetic: w * 10^k is (w * 5^k) * 2^k, and w / 10^k is (w * 2^s / 5^k) *
-// 2^-(s+k), with a quotient of 63 or 64 bits and the remainder telling
-// whether it is exact. 5^k comes from the powers of ten, where it is exact.
-// A product of more than 64 bits is rounded from its top 64 and whether the
-// rest is zero. Against from_chars, 3% of an ohm request's instructions.
-[[gnu::noinline]] double long_decimal(std::uint64_t digits, int scale) {
-    const int k = scale < 0 ? -scale : scale;
-    // Below 2^52, so converted as signed, in one instruction.
-    const auto five = static_cast<std::uint64_t>(static_cast<std::int64_t>(kPowersOfTen[k] * power_of_two(-k)));
-    if (scale >= 0) {
-        const u128 product = u128{digits} * five;
-        const auto high = static_cast<std::uint64_t>(product >> 64);
-        if (high == 0) return round_to_double(static_cast<std::uint64_t>(product), false, k);
-        const int cut = std::bit_width(high);
-        const bool inexact = static_cast<std::uint64_t>(product) << (64 - cut) != 0;
-        return round_to_double(static_cast<std::uint64_t>(product >> cut), inexact, k + cut);
+// For each k from 1 to 22, 2^(64 + e) / 5^k rounded up, with e the place of
+// the top bit of 5^k: a word with its top bit set.
+struct ReciprocalOfFive {
+    std::uint64_t word;
+    int e;
+};
+constexpr auto kReciprocalsOfFive = [] {
+    std::array<ReciprocalOfFive, kLargestExactPower + 1> reciprocals{};
+    u128 five = 1;
+    for (int k = 1; k <= kLargestExactPower; ++k) {
+        five *= 5;
+        const int e = std::bit_width(static_cast<std::uint64_t>(five)) - 1;
+        const u128 word = ((u128{1} << (64 + e)) + five - 1) / five;
+        if (word >> 63 != 1) throw "a reciprocal of 5^k leaves the word";
+        reciprocals[k] = {static_cast<std::uint64_t>(word), e};
     }
+    return reciprocals;
+}();
+
+// 5^k for k up to 22, from the powers of ten, where it is exact; below 2^52,
+// so converted as signed, in one instruction.
+std::uint64_t five_to(int k) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(kPowersOfTen[k] * power_of_two(-k)));
+}
+
+// digits / 10^k by dividing: the quotient of 63 or 64 bits and the remainder
+// telling whether it is exact.
+[[gnu::noinline]] double divided_by_power_of_ten(std::uint64_t digits, int k) {
+    const std::uint64_t five = five_to(k);
     // From 2 to 61, as the digits have 54 to 64 bits and 5^k 3 to 52.
     const int s = 63 - std::bit_width(digits) + std::bit_width(five);
     const u128 scaled = u128{digits >> (64 - s)} << 64 | u128{digits << s};
     const auto quotient = static_cast<std::uint64_t>(scaled / five);
     const bool inexact = static_cast<std::uint64_t>(scaled) - quotient * five != 0;
     return round_to_double(quotient, inexact, -s - k);
+}
+
+}  // namespace
+
+// A decimal of up to 19 digits above 2^53, such as the 17 significant digits
+// a double prints with, times a power of ten up to 1e22 either way, in integer
+// arithmetic: w * 10^k is (w * 5^k) * 2^k, rounded from the top 64 bits of
+// the product and whether the rest is zero; w / 10^k is w / 5^k * 2^-k.
+// Against from_chars, 3% of an ohm request's instructions.
+[[gnu::noinline]] double long_decimal(std::uint64_t digits, int scale) {
+    if (scale < 0) {
+        // The digits, shifted to fill their word, times the reciprocal of
+        // 5^k: the top word h of the product is within one unit of the exact
+        // quotient either way, so the quotient rounds as h does unless h's
+        // bits below the 53 kept are exactly a half. Only that case divides.
+        // Against dividing always, 1% of an ohm request's instructions.
+        const int k = -scale;
+        const int lead = std::countl_zero(digits | 1);
+        const ReciprocalOfFive& reciprocal = kReciprocalsOfFive[k];
+        const auto h = static_cast<std::uint64_t>((u128{digits << lead} * reciprocal.word) >> 64);
+        const int shift = 10 + static_cast<int>(h >> 63);  // h has 63 or 64 bits
+        const std::uint64_t below = h & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (below == half) [[unlikely]] return divided_by_power_of_ten(digits, k);
+        const std::uint64_t mantissa = (h >> shift) + (below > half ? 1 : 0);
+        return static_cast<double>(static_cast<std::int64_t>(mantissa)) *
+               power_of_two(shift - lead - reciprocal.e - k);
+    }
+    const u128 product = u128{digits} * five_to(scale);
+    const auto high = static_cast<std::uint64_t>(product >> 64);
+    if (high == 0) return round_to_double(static_cast<std::uint64_t>(product), false, scale);
+    const int cut = std::bit_width(high);
+    const bool inexact = static_cast<std::uint64_t>(product) << (64 - cut) != 0;
+    return round_to_double(static_cast<std::uint64_t>(product >> cut), inexact, scale + cut);
 }
 
 RareNumber read_rare_double(const char* start, const char* end, std::int64_t exponent,

@@ -74,26 +74,46 @@ namespace detail {
 
 }  // namespace detail
 
-// The first byte from `p` on that is not plain, or `end`; `begin` starts the
-// text, all of which may be read. Sixteen bytes at a time where the machine
-// has SSE2 (every x86-64 does), the last of them overlapping the bytes before
-// `p` when fewer than sixteen are left; eight at a time elsewhere. Against
-// eight at a time, 2% of an ohm request's instructions and 3% of a mixed one's.
-// Inline in the reader's strings (1% of an ohm request against a call), but
-// only the first sixteen bytes, where nearly every key and text ends: a
-// block without a loop around it takes its constants straight from memory.
-[[gnu::always_inline]] inline const char* skip_plain(const char* begin, const char* p, const char* end) {
+// Whether a byte that is not plain is found from `p` on, and where it is in
+// `at` (`end` when there is none); `begin` starts the text, all of which may
+// be read. Sixteen bytes at a time where the machine has SSE2 (every x86-64
+// does), the last of them overlapping the bytes before `p` when fewer than
+// sixteen are left; eight at a time elsewhere. Against eight at a time, 2% of
+// an ohm request's instructions and 3% of a mixed one's. Inline in the
+// reader's strings (1% of an ohm request against a call), but only the first
+// sixteen bytes, where nearly every key and text ends: a block without a loop
+// around it takes its constants straight from memory. The answer is given
+// apart from the place so that a caller inlining it knows, where a block
+// found the byte, that it is before `end` without testing.
+[[gnu::always_inline]] inline bool find_non_plain(const char* begin, const char* p, const char* end,
+                                                  const char*& at) {
 #if defined(__SSE2__)
     if (end - p >= 16) {
-        if (const unsigned marks = non_plain_mask16(p)) return p + std::countr_zero(marks);
-        return detail::skip_plain_loop(begin, p + 16, end);
+        if (const unsigned marks = non_plain_mask16(p)) {
+            at = p + std::countr_zero(marks);
+            return true;
+        }
+        at = detail::skip_plain_loop(begin, p + 16, end);
+        return at != end;
     }
     if (end - begin >= 16) {
-        const unsigned marks = non_plain_mask16(end - 16) >> (16 - (end - p));
-        return marks != 0 ? p + std::countr_zero(marks) : end;
+        if (const unsigned marks = non_plain_mask16(end - 16) >> (16 - (end - p))) {
+            at = p + std::countr_zero(marks);
+            return true;
+        }
+        at = end;
+        return false;
     }
 #endif
-    return detail::skip_plain_loop(begin, p, end);
+    at = detail::skip_plain_loop(begin, p, end);
+    return at != end;
+}
+
+// The first byte from `p` on that is not plain, or `end`.
+[[gnu::always_inline]] inline const char* skip_plain(const char* begin, const char* p, const char* end) {
+    const char* at;
+    find_non_plain(begin, p, end, at);
+    return at;
 }
 
 }  // namespace tessivo::json

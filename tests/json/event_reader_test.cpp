@@ -117,8 +117,9 @@ TEST(EventReader, OptionsLiftTheRangeAndNestingLimits) {
 }
 
 // The string scan, word-wise and sixteen bytes at a time, against the byte
-// test: every byte value at every place of texts shorter than a word, shorter
-// than sixteen bytes and longer, scanned from the start and from within.
+// test, with its answer whether it found one: every byte value at every place
+// of texts shorter than a word, shorter than sixteen bytes and longer, scanned
+// from the start, from within, and from fewer than sixteen bytes before the end.
 TEST(PlainBytes, TheScanStopsAtTheFirstByteAStringCannotHoldAsItIs) {
     for (int b = 0; b < 256; ++b) {
         const char c = static_cast<char>(b);
@@ -128,11 +129,14 @@ TEST(PlainBytes, TheScanStopsAtTheFirstByteAStringCannotHoldAsItIs) {
                 std::string text(size, 'a');
                 text[at] = c;
                 const char* const end = text.data() + text.size();
-                for (const std::size_t from : {std::size_t{0}, std::size_t{3}}) {
+                for (const std::size_t from : {std::size_t{0}, std::size_t{3}, std::size_t{30}}) {
                     if (from > at) continue;
-                    const char* found = skip_plain(text.data(), text.data() + from, end);
+                    const char* found = nullptr;
+                    const bool any = find_non_plain(text.data(), text.data() + from, end, found);
                     ASSERT_EQ(found - text.data(), static_cast<std::ptrdiff_t>(is_plain(c) ? size : at))
                         << "byte " << b << " at " << at << " of " << size << " from " << from;
+                    ASSERT_EQ(any, !is_plain(c)) << "byte " << b << " at " << at << " of " << size;
+                    ASSERT_EQ(skip_plain(text.data(), text.data() + from, end), found);
                 }
             }
         }
