@@ -203,16 +203,26 @@ bool scaled_by_multiplying(double value, std::uint64_t& q) {
 // value * 10^Decimals rounded to the nearest integer, ties to even, by
 // multiplying, or exactly where that cannot decide; false when the value is
 // not finite or the result does not fit 64 bits.
+// Returned by value: with q's address passed out of line, every result's q
+// went through the stack.
+struct Scaled {
+    std::uint64_t q = 0;
+    bool fits = false;
+};
+
 template <int Decimals>
-[[gnu::noinline]] bool scaled_exactly(std::uint64_t bits, std::uint64_t& q) {
-    if (((bits >> 52) & 0x7FF) == 0x7FF) return false;  // inf and NaN
-    return scaled_integer<Decimals>(bits, q);
+[[gnu::noinline]] Scaled scaled_exactly(std::uint64_t bits) {
+    Scaled scaled;
+    if (((bits >> 52) & 0x7FF) != 0x7FF) scaled.fits = scaled_integer<Decimals>(bits, scaled.q);  // not inf or NaN
+    return scaled;
 }
 
 template <int Decimals>
 [[gnu::always_inline]] inline bool scaled(double value, std::uint64_t& q) {
     if (scaled_by_multiplying<Decimals>(value, q)) [[likely]] return true;
-    return scaled_exactly<Decimals>(std::bit_cast<std::uint64_t>(value), q);
+    const Scaled exact = scaled_exactly<Decimals>(std::bit_cast<std::uint64_t>(value));
+    q = exact.q;
+    return exact.fits;
 }
 
 }  // namespace
