@@ -111,7 +111,12 @@ template <std::size_t C>
     constexpr const auto& described = calculator<C>;
     const auto inputs = calculator_inputs<C>(request);
     if constexpr (!described.refusal.empty()) {
-        if (!described.accepts(inputs)) return error_reply(described.refusal, reply);
+        if (!described.accepts(inputs)) {
+            // Copied when the writer would leave it as it is, which is asked once: its escape cost more
+            // than the rest of the refusal's reply.
+            static const bool as_is = written_as_is(described.refusal);
+            return as_is ? plain_error_reply(described.refusal, reply) : error_reply(described.refusal, reply);
+        }
     }
     const auto values = described.compute(inputs);
     char* p = reply.room(kPieces<C>.run_bound[0]);
