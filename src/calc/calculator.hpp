@@ -45,6 +45,8 @@ struct CalculatorResult {
     std::string_view Values::*text = nullptr;
     // Where the window keeps its text; none for a result the card shows otherwise.
     std::string State::*shown = nullptr;
+    // A Text that is always a name from the model table.
+    bool model_name = false;
 };
 
 enum class Column : std::uint8_t { Left, Right };

@@ -57,6 +57,13 @@ public:
     void commit(char* end) { p_ = end; }
     // A text, escaped, and the comma after it: a member's value after its key.
     void text(std::string_view text);
+    // The same for a text known to need no escape.
+    void plain_text(std::string_view text) {
+        char* p = room(text.size() + 3);
+        *p++ = '"';
+        std::memcpy(p, text.data(), text.size());
+        close_text(p + text.size());
+    }
 
 private:
     // Each member and element is written with the comma after it; closing the
