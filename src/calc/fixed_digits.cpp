@@ -81,13 +81,18 @@ int digit_count(std::uint64_t x) {
 
 void store_word(char* out, std::uint64_t word) { std::memcpy(out, &word, 8); }
 
-// For write_last_eight: the end of the trimmed text after the point, by the
-// byte of the last digit kept; with none of the fraction kept, the point goes.
+// For write_last_eight: where the trimmed text ends, counted from where the
+// word's first digit would go, by the highest bit set in the byte of the last
+// digit kept (by bit, which spares a shift); with none of the fraction kept,
+// the point goes.
 template <int Decimals>
-constexpr std::array<int, 8> kTrimmedEnd = [] {
-    std::array<int, 8> ends{};
-    constexpr int kBeforePoint = 7 - Decimals;  // byte of the digit before the point
-    for (int last = kBeforePoint + 1; last < 8; ++last) ends[last] = 1 + last - kBeforePoint;
+constexpr std::array<std::int8_t, 64> kTrimmedEnd = [] {
+    std::array<std::int8_t, 64> ends{};
+    constexpr int kWhole = 8 - Decimals;  // digits before the point
+    for (int bit = 0; bit < 64; ++bit) {
+        const int last = bit / 8;  // byte of the last digit kept
+        ends[bit] = static_cast<std::int8_t>(last < kWhole ? kWhole : last + 2);
+    }
     return ends;
 }();
 
@@ -105,9 +110,11 @@ template <int Decimals, bool Trim>
     constexpr int kWhole = 8 - Decimals;  // digits of the word before the point
     // Leading zeros skipped, never the last digit before the point: a bit set
     // in that digit's byte caps the count without a branch.
-    const int skipped = all_digits ? 0 : std::countr_zero(digits | std::uint64_t{1} << (8 * (kWhole - 1))) / 8;
+    const std::size_t skipped =
+        all_digits ? 0 : static_cast<unsigned>(std::countr_zero(digits | std::uint64_t{1} << (8 * (kWhole - 1)))) / 8;
     store_word(out, text >> (8 * skipped));
-    char* const point = out + kWhole - skipped;
+    char* const start = out - skipped;  // where the word's first digit would go
+    char* const point = start + kWhole;
     *point = '.';
     store_word(point + 1, text >> (8 * kWhole));
     if constexpr (!Trim) {
@@ -116,8 +123,9 @@ template <int Decimals, bool Trim>
         // The last digits are the word's top bytes: the highest byte that is
         // not zero is the last digit kept. The top bit of the byte before the
         // fraction makes that one the last when all of the fraction goes.
-        const unsigned top_bit = 63 - std::countl_zero(digits | std::uint64_t{1} << (8 * kWhole - 1));
-        return point + kTrimmedEnd<Decimals>[top_bit / 8];
+        const std::size_t top_bit =
+            static_cast<std::size_t>(std::countl_zero(digits | std::uint64_t{1} << (8 * kWhole - 1))) ^ 63;
+        return start + kTrimmedEnd<Decimals>[top_bit];
     }
 }
 
