@@ -45,6 +45,8 @@ struct CalculatorResult {
     std::string_view Values::*text = nullptr;
     // Where the window keeps its text; none for a result the card shows otherwise.
     std::string State::*shown = nullptr;
+    // A Text that is always a name from the model table.
+    bool model_name = false;
 };
 
 enum class Column : std::uint8_t { Left, Right };
@@ -124,8 +126,9 @@ template <class Inputs, class Values, class State>
 void recalculate(const Calculator<Inputs, Values, State>& calculator, State& state);
 
 // Whether the description holds together: each input a number with its box or
-// a model with its row; each result a number or, for Text, a text; every box,
-// selector and kept result on the card exactly once; names not repeated.
+// a model with its row; each result a number or, for Text, a text (and only a
+// Text a model name); every box, selector and kept result on the card exactly
+// once; names not repeated.
 // Evaluated at compile time, where it cannot look at the functions.
 template <class Inputs, class Values, class State>
 constexpr bool well_formed(const Calculator<Inputs, Values, State>& calculator);

@@ -101,6 +101,7 @@ constexpr bool well_formed(const Calculator<Inputs, Values, State>& calculator) 
             return false;
         }
         if ((result.format == Format::Eng) == result.unit.empty()) return false;
+        if (result.model_name && result.format != Format::Text) return false;
         // Each result the state keeps is on the card once, beside a box or in a row.
         if (result.shown && places_of(card, result.shown) != 1) return false;
         kept += result.shown != nullptr;

@@ -26,48 +26,47 @@ constexpr std::array<std::uint64_t, 20> kPow10 = [] {
     return powers;
 }();
 
+#if defined(__SSE2__)
+// Four 16-bit lanes, the first lowest, as one 64-bit word.
+constexpr long long four_lanes(std::uint16_t first, std::uint16_t second, std::uint16_t third, std::uint16_t fourth) {
+    return static_cast<long long>(std::uint64_t{first} | std::uint64_t{second} << 16 | std::uint64_t{third} << 32 |
+                                  std::uint64_t{fourth} << 48);
+}
+#endif
+
 // The eight decimal digits of x < 10^8 as byte values 0 to 9, the first
-// digit in the lowest byte (first in memory), all lanes at once: x splits
-// into halves of four digits, each half into pairs, each pair into digits,
-// with multiplications that divide exactly (x * 109951163 >> 40 is x / 10000
-// below 10^8, in 64 bits where x / 10000 takes 128; within their lanes,
-// x * 10486 >> 20 is x / 100 below 10^4, x * 103 >> 10 is x / 10 below 100).
+// digit in the lowest byte (first in memory). x splits into halves of four
+// digits (x * 109951163 >> 40 is x / 10000 below 10^8, in 64 bits where
+// x / 10000 takes 128).
 std::uint64_t eight_digits(std::uint64_t x) {
     const std::uint64_t upper = x * 109951163 >> 40;
-    const std::uint64_t fours = upper | (x - 10000 * upper) << 32;
+    const std::uint64_t lower = x - 10000 * upper;
+#if defined(__SSE2__)
+    // Each half, times four, in four 16-bit lanes. In lane k, two high
+    // products make the half's first k + 1 digits, half / 10^(3-k): the
+    // first factor is 2^(14+j) / 10^(3-k) rounded up, the second 2^(16-j)
+    // (exact below 10^4, checked for every half). Less ten times the lane
+    // before, each lane is its digit. About a third fewer instructions than
+    // the 64-bit steps below.
+    const __m128i halves = _mm_cvtsi32_si128(static_cast<int>((upper | lower << 16) << 2));
+    const __m128i pairs = _mm_unpacklo_epi16(halves, halves);
+    const __m128i fours = _mm_unpacklo_epi32(pairs, pairs);
+    const __m128i scaled = _mm_mulhi_epu16(fours, _mm_set1_epi64x(four_lanes(33555, 10486, 52429, 32768)));
+    const __m128i prefixes = _mm_mulhi_epu16(scaled, _mm_set1_epi64x(four_lanes(32, 1024, 2048, 32768)));
+    // The last lane's product is shifted out; its factor, 0, keeps g++ from
+    // making the multiplication by ten into shifts and an addition.
+    const __m128i tens = _mm_mullo_epi16(prefixes, _mm_set1_epi64x(four_lanes(10, 10, 10, 0)));
+    const __m128i digits = _mm_sub_epi16(prefixes, _mm_slli_epi64(tens, 16));
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(digits, digits)));
+#else
+    // Each half into pairs, each pair into digits, all lanes at once, with
+    // multiplications that divide exactly within their lanes: x * 10486 >> 20
+    // is x / 100 below 10^4, x * 103 >> 10 is x / 10 below 100.
+    const std::uint64_t fours = upper | lower << 32;
     const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007F;
     const std::uint64_t pairs = hundreds | (fours - 100 * hundreds) << 16;
     const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
     return tens | (pairs - 10 * tens) << 8;
-}
-
-struct DigitWords {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-// eight_digits of high and of low (both below 10^8) together. With SSE2 the
-// same steps run on both words at once in one register, which makes the long
-// path about a third cheaper than two eight_digits in turn.
-DigitWords sixteen_digits(std::uint64_t high, std::uint64_t low) {
-#if defined(__SSE2__)
-    const __m128i x = _mm_set_epi64x(static_cast<long long>(low), static_cast<long long>(high));
-    // x / 10000 as in eight_digits; the rest goes to the upper half.
-    const __m128i upper = _mm_srli_epi64(_mm_mul_epu32(x, _mm_set1_epi64x(109951163)), 40);
-    const __m128i lower = _mm_sub_epi32(x, _mm_mul_epu32(upper, _mm_set1_epi64x(10000)));
-    const __m128i fours = _mm_or_si128(upper, _mm_slli_epi64(lower, 32));
-    // Lanes of 32 bits below 10^4, their upper 16 bits zero: x * 5243 >> 19 is x / 100.
-    const __m128i hundreds = _mm_srli_epi32(_mm_mulhi_epu16(fours, _mm_set1_epi32(5243)), 3);
-    const __m128i pairs =
-        _mm_or_si128(hundreds, _mm_slli_epi32(_mm_sub_epi32(fours, _mm_mullo_epi16(hundreds, _mm_set1_epi32(100))), 16));
-    // Lanes of 16 bits below 100: x * 6554 >> 16 is x / 10.
-    const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
-    const __m128i digits =
-        _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
-    return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits)),
-            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)))};
-#else
-    return {eight_digits(high), eight_digits(low)};
 #endif
 }
 
@@ -82,13 +81,18 @@ int digit_count(std::uint64_t x) {
 
 void store_word(char* out, std::uint64_t word) { std::memcpy(out, &word, 8); }
 
-// For write_last_eight: the end of the trimmed text after the point, by the
-// byte of the last digit kept; with none of the fraction kept, the point goes.
+// For write_last_eight: where the trimmed text ends, counted from where the
+// word's first digit would go, by the highest bit set in the byte of the last
+// digit kept (by bit, which spares a shift); with none of the fraction kept,
+// the point goes.
 template <int Decimals>
-constexpr std::array<int, 8> kTrimmedEnd = [] {
-    std::array<int, 8> ends{};
-    constexpr int kBeforePoint = 7 - Decimals;  // byte of the digit before the point
-    for (int last = kBeforePoint + 1; last < 8; ++last) ends[last] = 1 + last - kBeforePoint;
+constexpr std::array<std::int8_t, 64> kTrimmedEnd = [] {
+    std::array<std::int8_t, 64> ends{};
+    constexpr int kWhole = 8 - Decimals;  // digits before the point
+    for (int bit = 0; bit < 64; ++bit) {
+        const int last = bit / 8;  // byte of the last digit kept
+        ends[bit] = static_cast<std::int8_t>(last < kWhole ? kWhole : last + 2);
+    }
     return ends;
 }();
 
@@ -106,9 +110,11 @@ template <int Decimals, bool Trim>
     constexpr int kWhole = 8 - Decimals;  // digits of the word before the point
     // Leading zeros skipped, never the last digit before the point: a bit set
     // in that digit's byte caps the count without a branch.
-    const int skipped = all_digits ? 0 : std::countr_zero(digits | std::uint64_t{1} << (8 * (kWhole - 1))) / 8;
+    const std::size_t skipped =
+        all_digits ? 0 : static_cast<unsigned>(std::countr_zero(digits | std::uint64_t{1} << (8 * (kWhole - 1)))) / 8;
     store_word(out, text >> (8 * skipped));
-    char* const point = out + kWhole - skipped;
+    char* const start = out - skipped;  // where the word's first digit would go
+    char* const point = start + kWhole;
     *point = '.';
     store_word(point + 1, text >> (8 * kWhole));
     if constexpr (!Trim) {
@@ -117,8 +123,9 @@ template <int Decimals, bool Trim>
         // The last digits are the word's top bytes: the highest byte that is
         // not zero is the last digit kept. The top bit of the byte before the
         // fraction makes that one the last when all of the fraction goes.
-        const unsigned top_bit = 63 - std::countl_zero(digits | std::uint64_t{1} << (8 * kWhole - 1));
-        return point + kTrimmedEnd<Decimals>[top_bit / 8];
+        const std::size_t top_bit =
+            static_cast<std::size_t>(std::countl_zero(digits | std::uint64_t{1} << (8 * kWhole - 1))) ^ 63;
+        return start + kTrimmedEnd<Decimals>[top_bit];
     }
 }
 
@@ -132,15 +139,14 @@ template <int Decimals, bool Trim>
         const int lead_digits = digit_count(lead);
         for (int i = lead_digits - 1; i >= 0; --i, lead /= 10) out[i] = static_cast<char>('0' + lead % 10);
         out += lead_digits;
-        const DigitWords digits = sixteen_digits(q / kPow10[8], q % kPow10[8]);
-        store_word(out, digits.high | kAsciiZeros);
-        return write_last_eight<Decimals, Trim>(out + 8, digits.low, true);
+        store_word(out, eight_digits(q / kPow10[8]) | kAsciiZeros);
+        return write_last_eight<Decimals, Trim>(out + 8, eight_digits(q % kPow10[8]), true);
     }
-    const DigitWords digits = sixteen_digits(q / kPow10[8], q % kPow10[8]);
+    const std::uint64_t high = eight_digits(q / kPow10[8]);
     // high holds a digit that is not 0; the top bit only tells the compiler so.
-    const int skipped = std::countr_zero(digits.high | std::uint64_t{1} << 63) / 8;
-    store_word(out, (digits.high | kAsciiZeros) >> (8 * skipped));
-    return write_last_eight<Decimals, Trim>(out + 8 - skipped, digits.low, true);
+    const int skipped = std::countr_zero(high | std::uint64_t{1} << 63) / 8;
+    store_word(out, (high | kAsciiZeros) >> (8 * skipped));
+    return write_last_eight<Decimals, Trim>(out + 8 - skipped, eight_digits(q % kPow10[8]), true);
 }
 
 // q / 10^Decimals with its fraction after a point.
@@ -205,16 +211,26 @@ bool scaled_by_multiplying(double value, std::uint64_t& q) {
 // value * 10^Decimals rounded to the nearest integer, ties to even, by
 // multiplying, or exactly where that cannot decide; false when the value is
 // not finite or the result does not fit 64 bits.
+// Returned by value: with q's address passed out of line, every result's q
+// went through the stack.
+struct Scaled {
+    std::uint64_t q = 0;
+    bool fits = false;
+};
+
 template <int Decimals>
-[[gnu::noinline]] bool scaled_exactly(std::uint64_t bits, std::uint64_t& q) {
-    if (((bits >> 52) & 0x7FF) == 0x7FF) return false;  // inf and NaN
-    return scaled_integer<Decimals>(bits, q);
+[[gnu::noinline]] Scaled scaled_exactly(std::uint64_t bits) {
+    Scaled scaled;
+    if (((bits >> 52) & 0x7FF) != 0x7FF) scaled.fits = scaled_integer<Decimals>(bits, scaled.q);  // not inf or NaN
+    return scaled;
 }
 
 template <int Decimals>
 [[gnu::always_inline]] inline bool scaled(double value, std::uint64_t& q) {
     if (scaled_by_multiplying<Decimals>(value, q)) [[likely]] return true;
-    return scaled_exactly<Decimals>(std::bit_cast<std::uint64_t>(value), q);
+    const Scaled exact = scaled_exactly<Decimals>(std::bit_cast<std::uint64_t>(value));
+    q = exact.q;
+    return exact.fits;
 }
 
 }  // namespace

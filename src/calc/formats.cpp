@@ -27,9 +27,10 @@ std::string_view non_finite_text(double value) {
 }
 
 // Exact binary value rounded to two places, ties to even; the sign bit gives
-// the minus sign, negative zero included. `out` has room for any finite value.
+// the minus sign, negative zero included. Non-finite values as in every format.
 char* write_cents(char* out, double value) {
     if (char* end = write_cents_small(out, value)) return end;
+    if (!std::isfinite(value)) return append(out, non_finite_text(value));
     return std::to_chars(out, out + kFixedRoom, value, std::chars_format::fixed, 2).ptr;
 }
 
@@ -61,7 +62,6 @@ char* fmt_num_to(char* first, double value) { return write_fmt_num(first, value)
 
 char* fmt_money_to(char* first, double value) {
     *first++ = '$';
-    if (!std::isfinite(value)) return append(first, non_finite_text(value));
     return write_cents(first, value);
 }
 

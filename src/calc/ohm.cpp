@@ -17,31 +17,36 @@ bool ohm_signs_ok(double power, double resistance) { return !(power < 0 || resis
 bool ohm_signs_ok(const OhmValues& given) { return ohm_signs_ok(given.power, given.resistance); }
 
 OhmValues solve_ohm(const OhmValues& known) {
-    OhmValues v = known;
-    const bool p = given(v.power);
-    const bool i = given(v.current);
-    const bool r = given(v.resistance);
-    const bool u = given(v.voltage);
+    // Four doubles rather than a copy of `known`, which the daemon's reply
+    // then kept in memory.
+    double power = known.power;
+    double current = known.current;
+    double resistance = known.resistance;
+    double voltage = known.voltage;
+    const bool p = given(power);
+    const bool i = given(current);
+    const bool r = given(resistance);
+    const bool u = given(voltage);
     if (i && r) {
-        v.power = v.current * v.current * v.resistance;
-        v.voltage = v.current * v.resistance;
+        power = current * current * resistance;
+        voltage = current * resistance;
     } else if (i && u) {
-        v.power = v.current * v.voltage;
-        v.resistance = v.voltage / v.current;
+        power = current * voltage;
+        resistance = voltage / current;
     } else if (i && p) {
-        v.voltage = v.power / v.current;
-        v.resistance = v.voltage / v.current;
+        voltage = power / current;
+        resistance = voltage / current;
     } else if (!i && r && u) {
-        v.current = v.voltage / v.resistance;
-        v.power = v.voltage * v.current;
+        current = voltage / resistance;
+        power = voltage * current;
     } else if (!i && r && p) {
-        v.current = root_of_nonnegative(v.power / v.resistance);
-        v.voltage = root_of_nonnegative(v.power * v.resistance);
+        current = root_of_nonnegative(power / resistance);
+        voltage = root_of_nonnegative(power * resistance);
     } else if (!i && !r && p && u) {
-        v.current = v.power / v.voltage;
-        v.resistance = v.voltage * v.voltage / v.power;
+        current = power / voltage;
+        resistance = voltage * voltage / power;
     }
-    return v;
+    return {.power = power, .current = current, .resistance = resistance, .voltage = voltage};
 }
 
 void OhmState::recalculate() { tessivo::recalculate(kOhm, *this); }

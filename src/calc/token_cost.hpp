@@ -53,7 +53,8 @@ inline constexpr TokenCalculator::Result kTokenResults[] = {
     {.name = "total_cost", .format = Format::Money, .meaning = "cost of all tokens, such as \"$12.50\"",
      .number = &TokenCost::total_cost, .shown = &TokenState::total_cost},
     // The card shows it in the model selector.
-    {.name = "model", .format = Format::Text, .meaning = "name of the model priced", .text = &TokenCost::model},
+    {.name = "model", .format = Format::Text, .meaning = "name of the model priced", .text = &TokenCost::model,
+     .model_name = true},
 };
 
 inline constexpr TokenCalculator::Item kTokenCard[] = {

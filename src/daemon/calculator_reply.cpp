@@ -81,6 +81,15 @@ char* write_piece(char* p) {
     return p + size;
 }
 
+// Whether the writer leaves every model name as it is. Out of line, so that
+// no reply holds its strings.
+[[gnu::noinline]] bool model_names_written_as_is() {
+    for (const ModelPrice& model : kModels) {
+        if (!written_as_is(model.name)) return false;
+    }
+    return true;
+}
+
 // The result of hole H; a text commits what is written and opens a new run after it.
 template <std::size_t C, std::size_t H>
 char* write_result(char* p, const auto& values, Reply& reply) {
@@ -93,7 +102,17 @@ char* write_result(char* p, const auto& values, Reply& reply) {
         return fmt_pct_to(p, values.*result.number);
     } else {
         reply.commit(p);
-        reply.text(values.*result.text);
+        if constexpr (result.model_name) {
+            // Asked once: escaping the name was a fifth of a token_cost reply.
+            static const bool as_is = model_names_written_as_is();
+            if (as_is) {
+                reply.plain_text(values.*result.text);
+            } else {
+                reply.text(values.*result.text);
+            }
+        } else {
+            reply.text(values.*result.text);
+        }
         return reply.room(kPieces<C>.run_bound[H + 1]);
     }
 }
@@ -111,7 +130,12 @@ template <std::size_t C>
     constexpr const auto& described = calculator<C>;
     const auto inputs = calculator_inputs<C>(request);
     if constexpr (!described.refusal.empty()) {
-        if (!described.accepts(inputs)) return error_reply(described.refusal, reply);
+        if (!described.accepts(inputs)) {
+            // Copied when the writer would leave it as it is, which is asked once: its escape cost more
+            // than the rest of the refusal's reply.
+            static const bool as_is = written_as_is(described.refusal);
+            return as_is ? plain_error_reply(described.refusal, reply) : error_reply(described.refusal, reply);
+        }
     }
     const auto values = described.compute(inputs);
     char* p = reply.room(kPieces<C>.run_bound[0]);

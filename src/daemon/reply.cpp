@@ -1,6 +1,7 @@
 #include "daemon/reply.hpp"
 
 #include <cstring>
+#include <string>
 
 #include "json/writer.hpp"
 
@@ -91,6 +92,12 @@ void Reply::close() {
 void error_reply(std::string_view message, Reply& reply) { reply.add("error", message); }
 
 void plain_error_reply(std::string_view message, Reply& reply) { reply.add_plain("error", message); }
+
+bool written_as_is(std::string_view text) {
+    std::string written;
+    json::write_string_content(text, written);
+    return written == text;
+}
 
 void unknown_tool_reply(std::string_view name, Reply& reply) {
     reply.add_joined("error", {"unknown tool: \"", name, "\". Send {\"tool\":\"list\"} for options."});

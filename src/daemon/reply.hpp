@@ -57,6 +57,13 @@ public:
     void commit(char* end) { p_ = end; }
     // A text, escaped, and the comma after it: a member's value after its key.
     void text(std::string_view text);
+    // The same for a text known to need no escape.
+    void plain_text(std::string_view text) {
+        char* p = room(text.size() + 3);
+        *p++ = '"';
+        std::memcpy(p, text.data(), text.size());
+        close_text(p + text.size());
+    }
 
 private:
     // Each member and element is written with the comma after it; closing the
@@ -134,11 +141,18 @@ inline void Reply::add_pct(std::string_view key, double value) {
     close_text(fmt_pct_to(open_text(key, kMaxFormatted), value));
 }
 
-// {"error": message}, into a reply that has no members yet.
-void error_reply(std::string_view message, Reply& reply);
+// {"error": message}, into a reply that has no members yet. Out of line: in a
+// calculator's flattened reply, the escape's scratch bytes made the whole
+// reply check a stack guard.
+[[gnu::noinline]] void error_reply(std::string_view message, Reply& reply);
 // The same for a message of the program's own that needs no escape: it takes
 // the room of its bytes only, as a reply that must fit the room kept for it.
 void plain_error_reply(std::string_view message, Reply& reply);
+
+// Whether json's writer writes `text` as it is, with nothing to escape: then
+// plain_error_reply and add_plain may copy it. For the program's own constant
+// texts, each asked once (out of line, as error_reply is).
+[[gnu::noinline]] bool written_as_is(std::string_view text);
 
 // unknown tool: "NAME". Send {"tool":"list"} for options.
 void unknown_tool_reply(std::string_view name, Reply& reply);

@@ -65,6 +65,7 @@ TEST(WellFormed, RefusesEveryDescriptionThatDoesNotHoldTogether) {
          }},
         {"a unit for a plain number", [](Pieces& p) { p.results[0].unit = "u"; }},
         {"no unit for an Eng result", [](Pieces& p) { p.results[1].unit = {}; }},
+        {"a model name that is a number", [](Pieces& p) { p.results[0].model_name = true; }},
         {"a result named twice", [](Pieces& p) { p.results[1].name = "sum"; }},
         {"an input named twice", [](Pieces& p) { p.inputs[1].name = "a"; }},
         {"two inputs in one box", [](Pieces& p) { p.inputs[1].box = &State::a; }},

@@ -80,4 +80,14 @@ TEST(Reply, FormattedResultsAndEmptyObjects) {
     EXPECT_EQ(out.view(), R"x({"a":"2.5 Amps(A)","b":"$-3.00","c":")x" + huge + R"x(","d":"33.33333 %","e":[],"f":["x"]})x");
 }
 
+// Only a text the writer leaves unchanged may be copied as it is.
+TEST(Reply, WrittenAsIsOnlyWithoutEscapes) {
+    for (const char* text : {"", "power and resistance must be non-negative", "Ohms(\u03A9)", "GPT-4o"}) {
+        EXPECT_TRUE(tessivo::daemon::written_as_is(text)) << text;
+    }
+    for (const char* text : {"\"", "a\\b", "tab\there", "\x01", "\x1f", "end\n"}) {
+        EXPECT_FALSE(tessivo::daemon::written_as_is(text)) << text;
+    }
+}
+
 }  // namespace
