@@ -51,6 +51,7 @@ functions() {
             }
             gsub(/\(anonymous namespace\)::|tessivo::|std::__cxx11::/, "", name)
             sub(/^(void|char\*|bool|double) /, "", name)   # a template function`s result type
+            if (name ~ /^[^ <(]+ [^ ]+$/) sub(/^[^ ]+ /, "", name)   # one of a type of ours
             print ir "\t" name
         }'
 }
