@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <malloc.h>
-#include <memory>
 #include <new>
 #include <poll.h>
 #include <unistd.h>
@@ -24,23 +22,18 @@ constexpr std::size_t kUsualOutput = 256 * 1024;
 // From this size on, a block is mapped on its own and given back when freed.
 constexpr std::size_t kHugeBlock = 1024 * 1024;
 
-struct FreeBytes {
-    void operator()(char* bytes) const { std::free(bytes); }
-};
-
 // The unanswered tail of the input: at most one unfinished line and a chunk.
-// Held with realloc, which moves a huge block by remapping it, not by copying.
 class InputBuffer {
 public:
-    InputBuffer() { resize(kUsualInput); }
+    InputBuffer() { block_.resize(kUsualInput); }
 
-    char* data() { return bytes_.get(); }
+    char* data() { return block_.data(); }
     std::size_t size() const { return size_; }
 
     // Drops the first `n` bytes.
     void consume(std::size_t n) {
         if (n == 0) return;
-        std::memmove(bytes_.get(), bytes_.get() + n, size_ - n);
+        std::memmove(block_.data(), block_.data() + n, size_ - n);
         size_ -= n;
     }
     void clear() { size_ = 0; }
@@ -48,36 +41,22 @@ public:
     // Room for `n` more bytes at the end; throws std::bad_alloc when it
     // cannot grow, and then holds what it held.
     char* reserve_tail(std::size_t n) {
-        if (capacity_ - size_ < n) resize(std::max(std::min(2 * capacity_, kLargest), size_ + n));
-        return bytes_.get() + size_;
+        const std::size_t capacity = block_.capacity();
+        if (capacity - size_ < n) block_.resize(std::max(std::min(2 * capacity, kLargest), size_ + n));
+        return block_.data() + size_;
     }
     void commit(std::size_t n) { size_ += n; }
 
     // Back to the usual size once the huge line that grew it is gone.
     void shrink() {
-        if (capacity_ > kUsualInput && size_ <= kUsualInput / 2) {
-            try {
-                resize(kUsualInput);
-            } catch (const std::bad_alloc&) {
-                // Keeping the larger block is no harm.
-            }
-        }
+        if (block_.capacity() > kUsualInput && size_ <= kUsualInput / 2) block_.shrink_to(kUsualInput);
     }
 
 private:
     // A line at the limit and the chunk that ends it.
     static constexpr std::size_t kLargest = kMaxLineBytes + 2 * kReadChunk;
-    std::unique_ptr<char, FreeBytes> bytes_;
+    ByteBlock block_;
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-
-    void resize(std::size_t capacity) {
-        char* moved = static_cast<char*>(std::realloc(bytes_.get(), capacity));
-        if (moved == nullptr) throw std::bad_alloc();
-        static_cast<void>(bytes_.release());
-        bytes_.reset(moved);
-        capacity_ = capacity;
-    }
 };
 
 // Waits for standard input that a parent left non-blocking.

@@ -5,14 +5,7 @@
 
 namespace tessivo::daemon {
 
-void Output::grow(std::size_t n) {
-    // Doubling keeps a long reply's growth linear; a first block holds most
-    // replies whole.
-    constexpr std::size_t kFirstBlock = 4096;
-    resize(std::max({2 * capacity_, size_ + n, kFirstBlock}));
-}
-
-void Output::resize(std::size_t capacity) {
+void ByteBlock::resize(std::size_t capacity) {
     char* moved = static_cast<char*>(std::realloc(bytes_.get(), capacity));
     if (moved == nullptr) throw std::bad_alloc();
     static_cast<void>(bytes_.release());
@@ -20,13 +13,19 @@ void Output::resize(std::size_t capacity) {
     capacity_ = capacity;
 }
 
-void Output::shrink(std::size_t usual) {
-    if (capacity_ <= usual || size_ > usual) return;
+void ByteBlock::shrink_to(std::size_t capacity) noexcept {
     try {
-        resize(usual);
+        resize(capacity);
     } catch (const std::bad_alloc&) {
         // Keeping the larger block is no harm.
     }
+}
+
+void Output::grow(std::size_t n) {
+    // Doubling keeps a long reply's growth linear; a first block holds most
+    // replies whole.
+    constexpr std::size_t kFirstBlock = 4096;
+    block_.resize(std::max({2 * block_.capacity(), size_ + n, kFirstBlock}));
 }
 
 }  // namespace tessivo::daemon
