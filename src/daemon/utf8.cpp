@@ -56,7 +56,7 @@ bool is_ascii(std::string_view bytes) {
 [[gnu::noinline]] bool is_valid_utf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
-    // Requests are mostly ASCII, which is valid as it is: 3% of an ohm request's instructions.
+    // A line is mostly ASCII even where its read held other bytes, and valid as it is.
     if (is_ascii(bytes)) return true;
     while (p < end) {
         // Skip eight ASCII bytes at a time.

@@ -89,7 +89,7 @@ inline constexpr int kLargestExactPower = 22;
 // Whether the eight bytes of `word` are all digits: a byte below '0' sets
 // its top bit when '0' is taken away, one above '9' when 0x46 is added, and
 // only a byte so marked borrows from or carries into the next one.
-inline bool eight_digits(std::uint64_t word) {
+inline bool are_eight_digits(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     return (((word - kOnes * '0') | (word + kOnes * 0x46)) & (kOnes * 0x80)) == 0;
 }
@@ -136,7 +136,7 @@ template <bool CanEnd, bool EightAtATime>
     }
     if constexpr (EightAtATime) {
         std::uint64_t word;
-        if (end - p >= 8 && (std::memcpy(&word, p, 8), eight_digits(word))) {
+        if (end - p >= 8 && (std::memcpy(&word, p, 8), are_eight_digits(word))) {
             value = value * 100'000'000 + value_of_eight_digits(word);
             p += 8;
         }
