@@ -15,14 +15,11 @@ set -eu
 bench=daemon_instructions.sh
 targets="tessivo daemon_bench"
 . "$(dirname "$0")/daemon/build.sh"
-command -v valgrind >/dev/null || { echo "daemon_instructions.sh: valgrind is not installed (tools/deps)" >&2; exit 1; }
+. "$(dirname "$0")/daemon/callgrind.sh"
 
-count=${COUNT:-100000}
 top=${TOP:-20}
 daemon=$build/tessivo
 driver=$build/bench/daemon/daemon_bench
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # Runs the daemon on file $1 under callgrind, the profile to $2.
 profile() {

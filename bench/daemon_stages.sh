@@ -7,7 +7,7 @@
 # In process, without pipes and system calls: the line loop around the answer
 # is in bench/daemon_instructions.sh. Each stage is compiled on its own, so
 # the compiler inlines a little differently than in the daemon: the whole
-# answer here comes to some 5-10% more than there. Read the stages as shares.
+# answer here comes to about a tenth more than there. Read the stages as shares.
 #   bench/daemon_stages.sh [BUILD_DIR]
 # Without BUILD_DIR it configures and builds build/bench-daemon. Set COUNT
 # (requests per stream, default 100000).
@@ -16,12 +16,9 @@ set -eu
 bench=daemon_stages.sh
 targets="stage_cost"
 . "$(dirname "$0")/daemon/build.sh"
-command -v valgrind >/dev/null || { echo "daemon_stages.sh: valgrind is not installed (tools/deps)" >&2; exit 1; }
+. "$(dirname "$0")/daemon/callgrind.sh"
 
-count=${COUNT:-100000}
 driver=$build/bench/daemon/stage_cost
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # Instructions of one stage over the stream of kind $2.
 instructions() {
