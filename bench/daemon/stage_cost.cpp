@@ -93,7 +93,7 @@ void take_line(Stage stage, std::span<char> line, tessivo::daemon::LineAnswerer&
     }
     tessivo::daemon::RequestSink sink(request, body.data() + body.size());
     if (tessivo::json::read(body, sink)) ++tally.errors;
-    tally.given += request.member_at(tessivo::daemon::kToolMember).text.size();
+    tally.given += request.member_at(tessivo::daemon::kRequestToolMember).text.size();
 }
 
 }  // namespace

@@ -45,8 +45,9 @@ struct CalculatorResult {
     std::string_view Values::*text = nullptr;
     // Where the window keeps its text; none for a result the card shows otherwise.
     std::string State::*shown = nullptr;
-    // A Text that is always a name from the model table.
-    bool model_name = false;
+    // A Text that is always the name of a row of the selector's table (today the
+    // model table), which the reply may write without escaping.
+    bool row_name = false;
 };
 
 enum class Column : std::uint8_t { Left, Right };
@@ -54,7 +55,7 @@ enum class Column : std::uint8_t { Left, Right };
 // One widget of a card, below its title and description.
 template <class State>
 struct CardItem {
-    enum class Kind : std::uint8_t { Block, Row, ModelSelector };
+    enum class Kind : std::uint8_t { Block, Row, Selector };
     Kind kind;
     // Block: the box of a number input, and the result shown beside it (none:
     // nothing is ever shown there). Row: the result it shows, beside `caption`.
@@ -73,10 +74,10 @@ template <class State>
 constexpr CardItem<State> output_row(std::string_view caption, std::string State::*shown) {
     return {CardItem<State>::Kind::Row, nullptr, shown, caption};
 }
-// The two arrows around the selected model's name.
+// The two arrows around the name of the selected row of a table.
 template <class State>
-constexpr CardItem<State> model_selector() {
-    return {CardItem<State>::Kind::ModelSelector};
+constexpr CardItem<State> selector() {
+    return {CardItem<State>::Kind::Selector};
 }
 
 template <class State>

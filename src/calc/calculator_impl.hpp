@@ -55,7 +55,7 @@ template <class State>
 constexpr int places_of(const Card<State>& card, std::string State::*shown) {
     int times = 0;
     for (const auto& item : card.items) {
-        times += item.kind != CardItem<State>::Kind::ModelSelector && item.shown == shown;
+        times += item.kind != CardItem<State>::Kind::Selector && item.shown == shown;
     }
     return times;
 }
@@ -101,7 +101,7 @@ constexpr bool well_formed(const Calculator<Inputs, Values, State>& calculator) 
             return false;
         }
         if ((result.format == Format::Eng) == result.unit.empty()) return false;
-        if (result.model_name && result.format != Format::Text) return false;
+        if (result.row_name && result.format != Format::Text) return false;
         // Each result the state keeps is on the card once, beside a box or in a row.
         if (result.shown && places_of(card, result.shown) != 1) return false;
         kept += result.shown != nullptr;
@@ -113,8 +113,8 @@ constexpr bool well_formed(const Calculator<Inputs, Values, State>& calculator) 
     for (const auto& item : card.items) {
         if (item.kind == Kind::Row && (item.caption.empty() || !item.shown)) return false;
         blocks += item.kind == Kind::Block;
-        selectors += item.kind == Kind::ModelSelector;
-        shown += item.kind != Kind::ModelSelector && item.shown != nullptr;
+        selectors += item.kind == Kind::Selector;
+        shown += item.kind != Kind::Selector && item.shown != nullptr;
     }
     return blocks == boxes && shown == kept && selectors == models && models <= 1;
 }

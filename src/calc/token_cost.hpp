@@ -54,11 +54,11 @@ inline constexpr TokenCalculator::Result kTokenResults[] = {
      .number = &TokenCost::total_cost, .shown = &TokenState::total_cost},
     // The card shows it in the model selector.
     {.name = "model", .format = Format::Text, .meaning = "name of the model priced", .text = &TokenCost::model,
-     .model_name = true},
+     .row_name = true},
 };
 
 inline constexpr TokenCalculator::Item kTokenCard[] = {
-    model_selector<TokenState>(),
+    selector<TokenState>(),
     block(&TokenState::input_tokens, &TokenState::input_cost),
     block(&TokenState::output_tokens, &TokenState::output_cost),
     output_row("Total Cost", &TokenState::total_cost),

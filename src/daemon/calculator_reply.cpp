@@ -44,7 +44,7 @@ inline constexpr auto kPieces = [] {
         pieces.put("\"");
         pieces.put(catalogue::reply_member_name<C>(index));
         pieces.put("\":\"");
-        if (index == catalogue::kToolMember) {
+        if (index == catalogue::kReplyToolMember) {
             pieces.put(calculator<C>.name);
             pieces.put("\",");
             continue;
@@ -102,7 +102,7 @@ char* write_result(char* p, const auto& values, Reply& reply) {
         return fmt_pct_to(p, values.*result.number);
     } else {
         reply.commit(p);
-        if constexpr (result.model_name) {
+        if constexpr (result.row_name) {
             // Asked once: escaping the name was a fifth of a token_cost reply.
             static const bool as_is = model_names_written_as_is();
             if (as_is) {

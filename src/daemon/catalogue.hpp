@@ -16,20 +16,20 @@ namespace tessivo::daemon {
 namespace catalogue {
 
 // The index the reply order gives the `tool` member, which no result has.
-inline constexpr std::size_t kToolMember = static_cast<std::size_t>(-1);
+inline constexpr std::size_t kReplyToolMember = static_cast<std::size_t>(-1);
 
 template <std::size_t C>
 constexpr std::string_view reply_member_name(std::size_t index) {
-    return index == kToolMember ? kToolNameOutput.name : calculator<C>.results[index].name;
+    return index == kReplyToolMember ? kToolNameOutput.name : calculator<C>.results[index].name;
 }
 
 // The members of calculator C's success reply in ascending key order, each a
-// result's index or kToolMember: the order the reply is written in.
+// result's index or kReplyToolMember: the order the reply is written in.
 template <std::size_t C>
 inline constexpr auto kReplyOrder = [] {
     std::array<std::size_t, calculator<C>.results.size() + 1> order{};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) order[i] = i;
-    order.back() = kToolMember;
+    order.back() = kReplyToolMember;
     for (std::size_t i = 1; i < order.size(); ++i) {
         for (std::size_t j = i; j > 0 && reply_member_name<C>(order[j]) < reply_member_name<C>(order[j - 1]); --j) {
             std::swap(order[j], order[j - 1]);
@@ -55,7 +55,7 @@ inline constexpr auto kOutputs = [] {
     std::array<ToolOutput, kReplyOrder<C>.size()> outputs{};
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const std::size_t index = kReplyOrder<C>[i];
-        if (index == kToolMember) {
+        if (index == kReplyToolMember) {
             outputs[i] = kToolNameOutput;
             continue;
         }

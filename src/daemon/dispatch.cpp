@@ -9,11 +9,11 @@
 namespace tessivo::daemon {
 
 void dispatch(const Request& request, Reply& reply) {
-    const RequestMember& tool = request.member_at(kToolMember);
+    const RequestMember& tool = request.member_at(kRequestToolMember);
     if (tool.kind != RequestMember::Kind::Text) return error_reply("missing \"tool\" field", reply);
     if (tool.text == "list") return list_reply(reply);
     if (tool.text == "help") {
-        const RequestMember& name = request.member_at(kNameMember);
+        const RequestMember& name = request.member_at(kRequestNameMember);
         return help_reply(name.kind == RequestMember::Kind::Text ? name.text : std::string_view(), reply);
     }
     if (const Tool* calculator = find_tool(tool.text)) {

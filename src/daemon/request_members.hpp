@@ -41,8 +41,8 @@ constexpr std::size_t count() {
 
 }  // namespace request_members
 
-inline constexpr std::size_t kToolMember = 0;
-inline constexpr std::size_t kNameMember = 1;
+inline constexpr std::size_t kRequestToolMember = 0;
+inline constexpr std::size_t kRequestNameMember = 1;
 inline constexpr std::size_t kMemberCount = request_members::count();
 
 inline constexpr std::array<std::string_view, kMemberCount> kMemberNames = [] {

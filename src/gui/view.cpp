@@ -120,7 +120,7 @@ ui::Node model_selector(const State& state, const CardKeys& keys) {
         return names;
     }();
     row.children.push_back({keys.model, ui::Text{.content = std::string(name),
-                                                 .size = kModelNameSize,
+                                                 .size = kSelectedNameSize,
                                                  .description = what,
                                                  .width_of_widest = kNames}});
     row.children.push_back(arrow(keys.forward, "\u25B6", "Next model", shown, bindings::kArrows<C>.forward));
@@ -160,7 +160,7 @@ ui::Node card(const State& state) {
             content.children.push_back(
                 io_row(item.caption, state.*item.shown, result_shown_in(described, item.shown)->name, keys.items[i]));
             break;
-        case Kind::ModelSelector: content.children.push_back(model_selector<C>(state, keys)); break;
+        case Kind::Selector: content.children.push_back(model_selector<C>(state, keys)); break;
         }
     }
     // Why the results are zeros, below the last block, while the inputs are refused.

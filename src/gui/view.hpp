@@ -14,7 +14,7 @@ inline constexpr int kTitleSize = 15;
 inline constexpr int kDescriptionSize = 10;
 inline constexpr int kSelectorGap = 8;
 inline constexpr int kArrowPadding = 5;
-inline constexpr int kModelNameSize = 12;
+inline constexpr int kSelectedNameSize = 12;
 
 // The whole screen, rebuilt from `app` on every call with the same shape and
 // keys, so only texts differ between two calls.

@@ -65,7 +65,7 @@ TEST(WellFormed, RefusesEveryDescriptionThatDoesNotHoldTogether) {
          }},
         {"a unit for a plain number", [](Pieces& p) { p.results[0].unit = "u"; }},
         {"no unit for an Eng result", [](Pieces& p) { p.results[1].unit = {}; }},
-        {"a model name that is a number", [](Pieces& p) { p.results[0].model_name = true; }},
+        {"a model name that is a number", [](Pieces& p) { p.results[0].row_name = true; }},
         {"a result named twice", [](Pieces& p) { p.results[1].name = "sum"; }},
         {"an input named twice", [](Pieces& p) { p.inputs[1].name = "a"; }},
         {"two inputs in one box", [](Pieces& p) { p.inputs[1].box = &State::a; }},
@@ -76,7 +76,7 @@ TEST(WellFormed, RefusesEveryDescriptionThatDoesNotHoldTogether) {
         {"a result shown twice", [](Pieces& p) { p.card[1] = block(&State::b, &State::twice); }},
         {"a result shown that none keeps", [](Pieces& p) { p.results[0].shown = nullptr; }},
         {"a row without its caption", [](Pieces& p) { p.card[2].caption = {}; }},
-        {"a model selector without a model input", [](Pieces& p) { p.card.push_back(model_selector<State>()); }},
+        {"a model selector without a model input", [](Pieces& p) { p.card.push_back(selector<State>()); }},
     };
     for (const auto& [what, change] : cases) {
         Pieces pieces;

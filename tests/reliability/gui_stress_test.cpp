@@ -62,7 +62,7 @@ Widgets widgets_of_cards() {
             return [field](const Cards& cards) { return tessivo::gui::state_of<State>(cards).*field; };
         };
         for (const auto& item : described.card.items) {
-            if (item.kind == Kind::ModelSelector) {
+            if (item.kind == Kind::Selector) {
                 std::uint8_t State::*selected = nullptr;
                 for (const auto& input : described.inputs) selected = input.model ? input.selected : selected;
                 widgets.shown.push_back({card + ".model", [selected](const Cards& cards) {
