@@ -68,6 +68,6 @@ inline constexpr BreakEvenCalculator kBreakEven{
              .column = Column::Right,
              .items = kBreakEvenCard},
 };
-static_assert(well_formed(kBreakEven));
+static_assert(described_well<kBreakEven>);
 
 }  // namespace tessivo

@@ -126,14 +126,23 @@ Inputs inputs_of(const Calculator<Inputs, Values, State>& calculator, const Stat
 template <class Inputs, class Values, class State>
 void recalculate(const Calculator<Inputs, Values, State>& calculator, State& state);
 
-// Whether the description holds together: each input a number with its box or
-// a model with its row; each result a number or, for Text, a text (and only a
-// Text a model name); every box, selector and kept result on the card exactly
-// once; names not repeated.
-// Evaluated at compile time, where it cannot look at the functions.
+namespace description_checks {
+struct Problem;
+}
+
+// The first rule the description breaks, as a sentence naming the calculator
+// and the input, result or card item; empty when it holds together (each
+// input a number with its box or a row with its selector; each result a
+// number or, for Text, a text; every box, selector and kept result on the card
+// exactly once; no name twice). Evaluated at compile time, where it cannot
+// look at the functions.
+template <class Inputs, class Values, class State>
+constexpr description_checks::Problem problem_in(const Calculator<Inputs, Values, State>& calculator);
+
 template <class Inputs, class Values, class State>
 constexpr bool well_formed(const Calculator<Inputs, Values, State>& calculator);
 
 }  // namespace tessivo
 
 #include "calc/calculator_impl.hpp"
+#include "calc/calculator_check.hpp"

@@ -83,6 +83,6 @@ inline constexpr ElectricityCalculator kElectricity{
              .column = Column::Left,
              .items = kElectricityCard},
 };
-static_assert(well_formed(kElectricity));
+static_assert(described_well<kElectricity>);
 
 }  // namespace tessivo

@@ -66,6 +66,6 @@ inline constexpr MarginCalculator kMargin{
              .column = Column::Right,
              .items = kMarginCard},
 };
-static_assert(well_formed(kMargin));
+static_assert(described_well<kMargin>);
 
 }  // namespace tessivo

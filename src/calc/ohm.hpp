@@ -84,6 +84,6 @@ inline constexpr OhmCalculator kOhm{
              .column = Column::Left,
              .items = kOhmCard},
 };
-static_assert(well_formed(kOhm));
+static_assert(described_well<kOhm>);
 
 }  // namespace tessivo

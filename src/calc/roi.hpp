@@ -61,6 +61,6 @@ inline constexpr RoiCalculator kRoi{
              .column = Column::Right,
              .items = kRoiCard},
 };
-static_assert(well_formed(kRoi));
+static_assert(described_well<kRoi>);
 
 }  // namespace tessivo

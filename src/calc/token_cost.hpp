@@ -76,6 +76,6 @@ inline constexpr TokenCalculator kTokenCost{
              .column = Column::Right,
              .items = kTokenCard},
 };
-static_assert(well_formed(kTokenCost));
+static_assert(described_well<kTokenCost>);
 
 }  // namespace tessivo
