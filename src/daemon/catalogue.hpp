@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "calc/calculator.hpp"
 #include "calc/calculators.hpp"
 #include "calc/models.hpp"
 #include "daemon/tool.hpp"
@@ -75,40 +76,56 @@ inline constexpr auto tool_catalogue = []<std::size_t... C>(std::index_sequence<
 // The tool named exactly `name`, or nullptr.
 const Tool* find_tool(std::string_view name);
 
-// What the reply writer and the request reader rely on, checked here.
+// What the reply writer and the request reader rely on, checked here with a
+// sentence for each rule, as the descriptions are (calc/calculator_check.hpp).
 namespace catalogue {
 
-// Lower-case letters, digits and underscores: written into replies as they are.
+inline constexpr std::size_t kLongestName = 32;
+
+// Lower-case letters, digits and underscores, at most kLongestName bytes:
+// written into replies and MCP schemas as they are, with no escaping.
 constexpr bool plain_name(std::string_view name) {
     for (char c : name) {
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
     }
-    return !name.empty() && name.size() <= 32;
+    return !name.empty() && name.size() <= kLongestName;
 }
 
-constexpr bool well_formed(const Tool& tool) {
-    if (!plain_name(tool.name) || tool.inputs.size() > kMaxInputs) return false;
+inline constexpr std::string_view kPlain = "is not plain: 1 to 32 lower-case letters, digits and underscores";
+
+constexpr description_checks::Problem problem_in(const Tool& tool) {
+    using description_checks::say;
+    if (!plain_name(tool.name)) return say({"tool \"", tool.name, "\": its name ", kPlain});
     for (std::size_t i = 0; i < tool.outputs.size(); ++i) {
-        if (!plain_name(tool.outputs[i].name)) return false;
-        // Strictly ascending: no result is called `tool`, and none twice.
-        if (i > 0 && !(tool.outputs[i - 1].name < tool.outputs[i].name)) return false;
-    }
-    return true;
-}
-
-constexpr bool all_well_formed() {
-    for (std::size_t i = 0; i < tool_catalogue.size(); ++i) {
-        if (!well_formed(tool_catalogue[i])) return false;
-        for (std::size_t j = 0; j < i; ++j) {
-            if (tool_catalogue[j].name == tool_catalogue[i].name) return false;
+        const std::string_view name = tool.outputs[i].name;
+        if (!plain_name(name)) return say({tool.name, ": result \"", name, "\" ", kPlain});
+        // Strictly ascending, so a result called `tool` meets the reply's own member.
+        if (i > 0 && !(tool.outputs[i - 1].name < name)) {
+            return say({tool.name, ": result \"", name, "\" is called as the reply's `tool` member is"});
         }
     }
-    return true;
+    return {};
 }
 
-static_assert(all_well_formed(),
-              "each tool's name is its own, its name and output names are plain, no result is called `tool`, "
-              "and it has at most kMaxInputs inputs");
+constexpr description_checks::Problem problem_in_catalogue() {
+    for (std::size_t i = 0; i < tool_catalogue.size(); ++i) {
+        if (const auto problem = problem_in(tool_catalogue[i]); !problem.none()) return problem;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (tool_catalogue[j].name == tool_catalogue[i].name) {
+                return description_checks::say({tool_catalogue[i].name, ": two calculators have this tool name"});
+            }
+        }
+    }
+    return {};
+}
+
+// Fails to compile with the catalogue's problem as its template argument.
+template <description_checks::Problem problem>
+struct ToolTable {
+    static_assert(problem.none(), "a tool breaks the rule in the text of ToolTable<Problem{...}> above");
+    static constexpr bool holds = true;
+};
+static_assert(ToolTable<problem_in_catalogue()>::holds);
 
 }  // namespace catalogue
 

@@ -9,8 +9,9 @@ namespace tessivo::daemon {
 
 // A member key folded into two words and its length: for keys of up to 16
 // bytes, the words and the length tell the key, so comparing a key with a
-// name costs three comparisons and no branch per byte. Longer keys match no
-// name, and no name is that long.
+// name costs three comparisons and no branch per byte. A longer key shares
+// its code with every key of its length, head and tail: the name table then
+// compares its bytes (daemon/name_table.hpp).
 struct KeyCode {
     // The first eight bytes, little-endian. Above a shorter key, zero or
     // whatever the text holds after it: only the key's own bytes count.

@@ -3,7 +3,7 @@
 namespace tessivo::daemon {
 
 const RequestMember& Request::member(std::string_view name) const {
-    const std::size_t index = kMemberTable.find(key_code(name));
+    const std::size_t index = kMemberTable.find(name);
     return index == kMemberTable.kNone ? kAbsent : member_at(index);
 }
 
@@ -11,7 +11,7 @@ void Request::assign(const json::Object& object) {
     clear();
     is_object_ = true;
     for (const auto& [key, value] : object) {
-        RequestMember* member = slot(key_code(key));
+        RequestMember* member = slot(key, key_code(key));
         if (member == nullptr) continue;
         member->kind = RequestMember::Kind::Other;
         if (value.is_number()) {

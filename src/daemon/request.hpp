@@ -37,11 +37,11 @@ public:
         is_object_ = false;
     }
     void set_object(bool object) { is_object_ = object; }
-    // Where the member with this key code is kept, or null when no tool reads
-    // it; the member counts as given from now on.
-    RequestMember* slot(const KeyCode& code) {
+    // Where the member `key`, whose code is `code`, is kept, or null when no
+    // tool reads it; the member counts as given from now on.
+    RequestMember* slot(std::string_view key, const KeyCode& code) {
         std::size_t index;
-        if (!kMemberTable.find(code, index)) return nullptr;
+        if (!kMemberTable.find(code, key, index)) return nullptr;
         given_[index] = true;
         return &members_[index];
     }

@@ -52,14 +52,28 @@ inline constexpr std::array<std::string_view, kMemberCount> kMemberNames = [] {
     return names;
 }();
 
-inline constexpr NameTable<kMemberCount> kMemberTable{kMemberNames};
+// A table of names up to a key code's size compares no bytes of a key.
+inline constexpr std::size_t kLongestMember = [] {
+    std::size_t longest = kCodedKeySize;
+    for (std::string_view name : kMemberNames) longest = name.size() > longest ? name.size() : longest;
+    return longest;
+}();
+
+inline constexpr NameTable<kMemberCount, kLongestMember> kMemberTable{kMemberNames};
+
+// The most inputs a tool has.
+inline constexpr std::size_t kMostInputs = [] {
+    std::size_t most = 0;
+    for (const Tool& tool : tool_catalogue) most = tool.inputs.size() > most ? tool.inputs.size() : most;
+    return most;
+}();
 
 // Where each input of each tool is kept: kInputMembers[tool][input].
 inline constexpr auto kInputMembers = [] {
-    std::array<std::array<std::uint8_t, kMaxInputs>, tool_catalogue.size()> members{};
+    std::array<std::array<std::uint8_t, kMostInputs>, tool_catalogue.size()> members{};
     for (std::size_t t = 0; t < tool_catalogue.size(); ++t) {
         for (std::size_t i = 0; i < tool_catalogue[t].inputs.size(); ++i) {
-            members[t][i] = static_cast<std::uint8_t>(kMemberTable.find(key_code(tool_catalogue[t].inputs[i].name)));
+            members[t][i] = static_cast<std::uint8_t>(kMemberTable.find(tool_catalogue[t].inputs[i].name));
         }
     }
     return members;

@@ -20,7 +20,7 @@ public:
     void begin_array() { begin_container(false); }
     void end_array() { --depth_; }
     void key(std::string_view key) {
-        if (depth_ == 1) member_ = request_.slot(key_code_in_text(key, text_end_));
+        if (depth_ == 1) member_ = request_.slot(key, key_code_in_text(key, text_end_));
     }
     void string(std::string_view text) { set(RequestMember::Kind::Text, 0, text); }
     void number(const json::Number& number, std::string_view /*literal*/) {

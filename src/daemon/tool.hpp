@@ -30,8 +30,6 @@ struct ToolOutput {
 // gives (the tool table refuses a result of that name).
 inline constexpr ToolOutput kToolNameOutput{"tool", "the tool's name"};
 
-inline constexpr std::size_t kMaxInputs = 4;
-
 struct Tool {
     std::string_view name;
     std::string_view description;
