@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "calc/models.hpp"
+
 // What describes one calculator, written once beside it: its name and
 // catalogue text, its inputs, its results and the window's card. The daemon's
 // tool table, `list`, `help`, the MCP schemas, the window's card and its
@@ -29,8 +31,8 @@ struct CalculatorInput {
     std::string_view caption = {};
     std::string State::*box = nullptr;
     // Or a row of the model table: named in a request, stepped through in the window.
-    std::uint8_t Inputs::*model = nullptr;
-    std::uint8_t State::*selected = nullptr;
+    ModelRow Inputs::*model = nullptr;
+    ModelRow State::*selected = nullptr;
 };
 
 template <class Values, class State>

@@ -88,9 +88,9 @@ bool equals_lower_case_of(std::string_view lower, std::string_view ascii_name) {
 
 }  // namespace
 
-std::string_view model_name(std::uint8_t index) { return kModels[index].name; }
-double model_input_price(std::uint8_t index) { return kModels[index].input_price; }
-double model_output_price(std::uint8_t index) { return kModels[index].output_price; }
+std::string_view model_name(ModelRow row) { return kModels[row].name; }
+double model_input_price(ModelRow row) { return kModels[row].input_price; }
+double model_output_price(ModelRow row) { return kModels[row].output_price; }
 
 std::optional<std::uint8_t> parse_model(std::string_view name) {
     // The usual name is short ASCII: lower-cased and compared eight bytes at

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -24,10 +25,24 @@ inline constexpr std::array<ModelPrice, 6> kModels{{
 // How a request names the first row, the one priced when it names none.
 inline constexpr std::string_view kDefaultModelName = "gpt-4o";
 
-// Callers keep the index within 0..5.
-std::string_view model_name(std::uint8_t index);
-double model_input_price(std::uint8_t index);
-double model_output_price(std::uint8_t index);
+// A row of the model table: whatever number it is made from, a row the
+// table has. A number past the last row gives the last row, so no holder of a
+// row, in the window or a request, can read past the table.
+class ModelRow {
+public:
+    constexpr ModelRow() = default;
+    constexpr ModelRow(std::size_t index)  // NOLINT: a number is a row, as the window's arithmetic has it
+        : index_(static_cast<std::uint8_t>(index < kModels.size() ? index : kModels.size() - 1)) {}
+    constexpr operator std::uint8_t() const { return index_; }  // NOLINT: the row's index
+
+private:
+    static_assert(kModels.size() <= 256, "a row's index fits a byte");
+    std::uint8_t index_ = 0;
+};
+
+std::string_view model_name(ModelRow row);
+double model_input_price(ModelRow row);
+double model_output_price(ModelRow row);
 
 // Index of the model whose name equals `name` under full Unicode lower-casing.
 std::optional<std::uint8_t> parse_model(std::string_view name);

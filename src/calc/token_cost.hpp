@@ -4,11 +4,12 @@
 #include <string_view>
 
 #include "calc/calculator.hpp"
+#include "calc/models.hpp"
 
 namespace tessivo {
 
 struct TokenInputs {
-    std::uint8_t model = 0;  // the row of the model table
+    ModelRow model{};  // the first row
     double input_tokens = 0;
     double output_tokens = 0;
 };
@@ -29,7 +30,7 @@ struct TokenState {
     std::string input_cost = "$0.00";
     std::string output_cost = "$0.00";
     std::string total_cost = "$0.00";
-    std::uint8_t model = 0;
+    ModelRow model{};  // the first row
 
     void recalculate();
     bool operator==(const TokenState&) const = default;

@@ -36,7 +36,7 @@ constexpr Binding binding_of() {
                     if (input.box == Variant::kBox) found = {C, i, 0};
                 }
             } else if constexpr (std::is_same_v<std::remove_const_t<decltype(Variant::kSelected)>,
-                                                std::uint8_t State::*>) {
+                                                ModelRow State::*>) {
                 if (input.selected == Variant::kSelected) found = {C, i, Variant::kStep};
             }
         }

@@ -1,7 +1,11 @@
 #include "calc/models.hpp"
 
+#include "calc/token_cost.hpp"
+
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +23,26 @@ TEST(ModelTable, RowsByIndex) {
         EXPECT_EQ(input[i], model_input_price(i));
         EXPECT_EQ(output[i], model_output_price(i));
     }
+}
+
+// A row made from a number past the table is its last row, wherever it is
+// made: in the window's state, in a calculator's inputs, or directly.
+TEST(ModelRow, ANumberPastTheTableIsItsLastRow) {
+    const std::uint8_t last = static_cast<std::uint8_t>(kModels.size() - 1);
+    for (const std::size_t number : {std::size_t{0}, std::size_t{3}, std::size_t{last}, std::size_t{last} + 1,
+                                     std::size_t{255}, std::size_t{256}, ~std::size_t{0}}) {
+        const ModelRow row = number;
+        EXPECT_EQ(row, number < kModels.size() ? number : last) << number;
+        EXPECT_EQ(model_name(row), kModels[row].name) << number;
+    }
+    TokenState state{.input_tokens = "1000000", .output_tokens = "1000000"};
+    state.model = 200;
+    state.recalculate();
+    TokenState at_last{.input_tokens = "1000000", .output_tokens = "1000000"};
+    at_last.model = last;
+    at_last.recalculate();
+    EXPECT_EQ(state, at_last);
+    EXPECT_EQ(token_cost({.model = kModels.size(), .input_tokens = 1e6}).input_cost, kModels[last].input_price);
 }
 
 TEST(ParseModel, FullLowerCaseMapping) {

@@ -63,7 +63,7 @@ Widgets widgets_of_cards() {
         };
         for (const auto& item : described.card.items) {
             if (item.kind == Kind::Selector) {
-                std::uint8_t State::*selected = nullptr;
+                tessivo::ModelRow State::*selected = nullptr;
                 for (const auto& input : described.inputs) selected = input.model ? input.selected : selected;
                 widgets.shown.push_back({card + ".model", [selected](const Cards& cards) {
                                              const State& s = tessivo::gui::state_of<State>(cards);
