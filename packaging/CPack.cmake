@@ -9,7 +9,7 @@ if(TESSIVO_GUI)
   set(other_package tessivo-daemon)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "exact everyday calculators for the Linux desktop")
   set(CPACK_PACKAGE_DESCRIPTION
-"Six calculators in one Qt 6 window: Ohm's law and Watt's law, break-even
+"Everyday calculators in one Qt 6 window: Ohm's law and Watt's law, break-even
 analysis, return on investment, margin and markup, electricity cost, and AI
 token cost. Every edit recomputes its card at once.
 
