@@ -167,8 +167,8 @@ constexpr description_checks::Problem problem_in(const Calculator<Inputs, Values
     if (name.empty()) return say({"a calculator has no name (.name, its tool's name); its card is \"", card.title, "\""});
     if (calculator.description.empty()) return say({name, ": no catalogue line (.description)"});
     if (times_in(calculator.description, kTitleEnd) != 1 || calculator.description.starts_with(kTitleEnd)) {
-        return say({name, ": the catalogue line holds \" \u2014 \" (an em dash between spaces) not exactly once after "
-                          "a title: MCP shows the text before it as the tool's title"});
+        return say({name, ": the catalogue line (.description) holds an em dash (U+2014) between spaces not exactly "
+                          "once, after a title: MCP shows the text before it as the tool's title"});
     }
     if (card.key.empty()) return say({name, ": the card has no .key, which its widgets' keys begin with"});
     if (card.title.empty()) return say({name, ": the card has no .title"});

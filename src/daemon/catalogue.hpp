@@ -101,7 +101,7 @@ constexpr description_checks::Problem problem_in(const Tool& tool) {
         if (!plain_name(name)) return say({tool.name, ": result \"", name, "\" ", kPlain});
         // Strictly ascending, so a result called `tool` meets the reply's own member.
         if (i > 0 && !(tool.outputs[i - 1].name < name)) {
-            return say({tool.name, ": result \"", name, "\" is called as the reply's `tool` member is"});
+            return say({tool.name, ": result \"", name, "\" is named as the reply's own `tool` member"});
         }
     }
     return {};

@@ -110,9 +110,9 @@ TEST(WellFormed, RefusesEveryDescriptionThatDoesNotHoldTogetherAndSaysWhy) {
         {"a selector without a row input", [](Pieces& p) { p.card.push_back(selector<State>()); },
          "sum: the card has 1 selectors for 0 inputs that are rows of a table"},
         {"a catalogue line without its title", [](Pieces& p) { p.line = "Sum adds."; },
-         "sum: the catalogue line holds \" \u2014 \" (an em dash between spaces) not exactly once"},
+         "sum: the catalogue line (.description) holds an em dash (U+2014) between spaces not exactly once"},
         {"a catalogue line with two", [](Pieces& p) { p.line = "Sum \u2014 adds \u2014 twice."; },
-         "sum: the catalogue line holds"},
+         "sum: the catalogue line (.description) holds an em dash"},
         {"a card without its key", [](Pieces& p) { p.key = {}; }, "sum: the card has no .key"},
     };
     for (const auto& [what, change, says] : cases) {
