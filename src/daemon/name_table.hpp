@@ -21,14 +21,25 @@ namespace tessivo::daemon {
 // longer than a code that meets a name's code is compared with the names'
 // bytes, which a table without such names (`Longest` says) never does.
 //
+// The hash reads only the head bytes that every name has, so it reads no byte
+// after a key that may be some name. Names alike in those bytes (and in
+// length and tail) cannot be spread so; a table `OwnHeads` hashes each key's
+// own head bytes instead, which costs a mask per key: `spreads()` of a table
+// built with `kMayFail` tells which one some names need.
+//
 // Limits: up to 255 names (an index is a byte); the buckets grow with the
 // square of the names (64 up to 23 names, 256 up to 45).
-template <std::size_t N, std::size_t Longest = kCodedKeySize>
+template <std::size_t N, std::size_t Longest = kCodedKeySize, bool OwnHeads = false>
 class NameTable {
 public:
     static constexpr std::size_t kNone = N;
+    enum MayFail { kMayFail };
 
-    consteval explicit NameTable(const std::array<std::string_view, N>& names) : names_(names) {
+    consteval explicit NameTable(const std::array<std::string_view, N>& names) : NameTable(names, kMayFail) {
+        if (!spreads()) throw std::logic_error("no multiplier gives every name a bucket of its own");
+    }
+    // A table that may spread no names: then spreads() is false and it finds nothing.
+    consteval NameTable(const std::array<std::string_view, N>& names, MayFail) : names_(names) {
         for (std::size_t i = 0; i < N; ++i) {
             if (names[i].size() > Longest) throw std::logic_error("a name is longer than the table's Longest");
             for (std::size_t j = 0; j < i; ++j) {
@@ -39,8 +50,11 @@ public:
         for (std::uint64_t seed = 1; seed <= 1000; ++seed) {
             if (spread(names, mixed(seed) | 1)) return;
         }
-        throw std::logic_error("no multiplier gives every name a bucket of its own");
+        buckets_.fill(Bucket{});
     }
+
+    // Whether a multiplier gives every name a bucket of its own.
+    constexpr bool spreads() const { return multiplier_ != 0; }
 
     // The index of the name `key`, or kNone.
     constexpr std::size_t find(std::string_view key) const {
@@ -95,7 +109,8 @@ private:
     }
 
     constexpr std::size_t bucket_of(const KeyCode& code, std::uint64_t multiplier) const {
-        const std::uint64_t hashed = (code.head & head_mask(hashed_size_)) ^ code.tail ^ code.size;
+        const std::uint64_t head = code.head & head_mask(OwnHeads ? code.size : hashed_size_);
+        const std::uint64_t hashed = head ^ code.tail ^ code.size;
         return static_cast<std::size_t>((hashed * multiplier) >> (64 - kBucketBits));
     }
 

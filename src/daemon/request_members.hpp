@@ -59,7 +59,12 @@ inline constexpr std::size_t kLongestMember = [] {
     return longest;
 }();
 
-inline constexpr NameTable<kMemberCount, kLongestMember> kMemberTable{kMemberNames};
+// Hashing the bytes every name has spreads the six's names; names alike in
+// those bytes need each key's own head hashed.
+inline constexpr bool kMembersNeedOwnHeads =
+    !NameTable<kMemberCount, kLongestMember>(kMemberNames, NameTable<kMemberCount, kLongestMember>::kMayFail).spreads();
+
+inline constexpr NameTable<kMemberCount, kLongestMember, kMembersNeedOwnHeads> kMemberTable{kMemberNames};
 
 // The most inputs a tool has.
 inline constexpr std::size_t kMostInputs = [] {

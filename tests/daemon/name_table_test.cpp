@@ -74,6 +74,34 @@ constexpr auto kManyNames = [] {
 }();
 constexpr NameTable<kMany, 27> kManyTable{kManyNames};
 
+// Names alike in the bytes every name has, in length and in tail: "extra_00"
+// to "extra_39" beside "tool" share their first four bytes and their length.
+constexpr auto kAlikeBytes = [] {
+    std::array<char, 40 * 8> bytes{};
+    for (std::size_t i = 0; i < 40; ++i) {
+        for (std::size_t k = 0; k < 6; ++k) bytes[8 * i + k] = "extra_"[k];
+        bytes[8 * i + 6] = static_cast<char>('0' + i / 10);
+        bytes[8 * i + 7] = static_cast<char>('0' + i % 10);
+    }
+    return bytes;
+}();
+constexpr auto kAlikeNames = [] {
+    std::array<std::string_view, 41> names{"tool"};
+    for (std::size_t i = 0; i < 40; ++i) names[i + 1] = std::string_view(kAlikeBytes.data() + 8 * i, 8);
+    return names;
+}();
+
+TEST(NameTable, NamesAlikeInTheirCommonBytesAreSpreadByEachKeysOwnHead) {
+    using Common = NameTable<kAlikeNames.size()>;
+    static_assert(!Common(kAlikeNames, Common::kMayFail).spreads());
+    static constexpr NameTable<kAlikeNames.size(), kCodedKeySize, true> table{kAlikeNames};
+    for (std::size_t i = 0; i < kAlikeNames.size(); ++i) {
+        EXPECT_EQ(found_in_text(table, kAlikeNames[i]), i) << kAlikeNames[i];
+        EXPECT_EQ(found_in_text(table, kAlikeNames[i].substr(0, kAlikeNames[i].size() - 1)), table.kNone)
+            << kAlikeNames[i];
+    }
+}
+
 TEST(NameTable, FindsEachOfAHundredNamesShortAndLong) {
     for (std::size_t i = 0; i < kMany; ++i) {
         EXPECT_EQ(found_in_text(kManyTable, kManyNames[i]), i) << kManyNames[i];
