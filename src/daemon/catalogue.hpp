@@ -92,6 +92,7 @@ constexpr bool plain_name(std::string_view name) {
 }
 
 inline constexpr std::string_view kPlain = "is not plain: 1 to 32 lower-case letters, digits and underscores";
+static_assert(kLongestName == 32, "kPlain names the limit");
 
 constexpr description_checks::Problem problem_in(const Tool& tool) {
     using description_checks::say;
@@ -99,9 +100,13 @@ constexpr description_checks::Problem problem_in(const Tool& tool) {
     for (std::size_t i = 0; i < tool.outputs.size(); ++i) {
         const std::string_view name = tool.outputs[i].name;
         if (!plain_name(name)) return say({tool.name, ": result \"", name, "\" ", kPlain});
-        // Strictly ascending, so a result called `tool` meets the reply's own member.
+        // Strictly ascending: a result called `tool` meets the reply's own member.
         if (i > 0 && !(tool.outputs[i - 1].name < name)) {
-            return say({tool.name, ": result \"", name, "\" is named as the reply's own `tool` member"});
+            if (name == kToolNameOutput.name || tool.outputs[i - 1].name == kToolNameOutput.name) {
+                return say({tool.name, ": a result is named as the reply's own `tool` member"});
+            }
+            return say({tool.name, ": result \"", name, "\" is not after \"", tool.outputs[i - 1].name,
+                        "\" in key order, or is there twice"});
         }
     }
     return {};

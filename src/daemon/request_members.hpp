@@ -59,7 +59,7 @@ inline constexpr std::size_t kLongestMember = [] {
     return longest;
 }();
 
-// Hashing the bytes every name has spreads the six's names; names alike in
+// Hashing only the bytes every name has is the cheaper lookup; names alike in
 // those bytes need each key's own head hashed.
 inline constexpr bool kMembersNeedOwnHeads =
     !NameTable<kMemberCount, kLongestMember>(kMemberNames, NameTable<kMemberCount, kLongestMember>::kMayFail).spreads();
