@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -73,13 +75,47 @@ std::string not_installed(const std::string& path) {
     return "the window module is not installed: " + path + " does not exist";
 }
 
-std::string digest_problem(int fd, const fs::path& path) {
+#ifndef MFD_EXEC
+#define MFD_EXEC 0x0010U  // Linux 6.3: a memory file that may be mapped to run
+#endif
+
+// Closes `fd` and gives -1, keeping errno.
+int closed(int fd) {
+    const int cause = errno;
+    ::close(fd);
+    errno = cause;
+    return -1;
+}
+
+// A memory file holding what `fd` reads, sealed against any change, or -1
+// and errno. Said to hold code where the kernel asks, as Linux 6.3 on does.
+int sealed_copy(int fd) {
+    int memory = ::memfd_create("tessivo-window", MFD_CLOEXEC | MFD_ALLOW_SEALING | MFD_EXEC);
+    if (memory < 0 && errno == EINVAL) memory = ::memfd_create("tessivo-window", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (memory < 0) return -1;
+    struct stat status;
+    if (::fstat(fd, &status) != 0) return closed(memory);
+    // The kernel copies. Whatever the file holds meanwhile shows in the
+    // digest; one byte past its size is enough to tell it grew.
+    const off_t most = status.st_size + 1;
+    for (off_t offset = 0; offset < most;) {
+        const ssize_t n = ::sendfile(memory, fd, &offset, static_cast<std::size_t>(most - offset));
+        if (n == 0) break;
+        if (n < 0 && errno != EINTR) return closed(memory);
+    }
+    if (::fcntl(memory, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
+        return closed(memory);
+    }
+    return memory;
+}
+
+std::string digest_problem(int sealed, const fs::path& path) {
     Sha256 digest;
     unsigned char buffer[64 * 1024];
     for (off_t offset = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+        const ssize_t n = ::pread(sealed, buffer, sizeof buffer, offset);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return "cannot read " + path.string() + ": " + described(errno);
+        if (n < 0) return "cannot read the copy of " + path.string() + ": " + described(errno);
         if (n == 0) break;
         digest.update({buffer, static_cast<std::size_t>(n)});
         offset += n;
@@ -141,11 +177,23 @@ ModuleFile open_window_module() {
     }
     module.problem = folders_problem(folder, root);
     if (module.problem.empty()) module.problem = file_problem(fd, path);
-    if (module.problem.empty()) module.problem = digest_problem(fd, path);
-    if (module.problem.empty()) {
-        module.fd = fd;
-    } else {
+    if (!module.problem.empty()) {
         ::close(fd);
+        return module;
+    }
+    // The bytes digested are the bytes loaded: a copy nothing can change, so
+    // the file rewritten in place meanwhile cannot run unchecked code.
+    const int sealed = sealed_copy(fd);
+    ::close(fd);
+    if (sealed < 0) {
+        module.problem = "cannot copy " + module.path + " into memory: " + described(errno);
+        return module;
+    }
+    module.problem = digest_problem(sealed, path);
+    if (module.problem.empty()) {
+        module.fd = sealed;
+    } else {
+        ::close(sealed);
     }
     return module;
 }

@@ -6,7 +6,7 @@ namespace tessivo::window_loader {
 // The window module, opened and checked, or why there is none to load.
 struct ModuleFile {
     std::string path;     // where it was looked for
-    int fd = -1;          // open for reading once it passed every check
+    int fd = -1;          // a sealed memory file of its bytes, once they passed every check
     std::string problem;  // why not, when fd is -1
 };
 
@@ -21,8 +21,9 @@ struct ModuleFile {
 // no one else, in folders of the same kind up to the installation's root (or
 // the build folder), below folders that others cannot rename it out of. And
 // it must be this build's own module, as built or as stripped by installing:
-// its digest is built into the program. So a planted, damaged or foreign
-// module is refused before any of its code runs.
+// its digest is built into the program. The digest is taken of a sealed
+// copy in memory, the copy that is then loaded, so a planted, damaged,
+// foreign or meanwhile rewritten module is refused before any of its code runs.
 ModuleFile open_window_module();
 
 }  // namespace tessivo::window_loader

@@ -31,8 +31,8 @@ int run_window(int argc, char** argv) {
     const ModuleFile module = open_window_module();
     if (module.fd < 0) return cannot_open(module.problem);
 
-    // Loaded through the descriptor that was checked, so the file checked is
-    // the file run. Every symbol is bound now: a part that does not fit fails
+    // Loaded from the sealed copy that was digested, so the bytes checked are
+    // the bytes run. Every symbol is bound now: a part that does not fit fails
     // here with its reason, not half-way through the window. It stays loaded
     // until the process ends, since Qt's exit handlers live in it.
     const std::string fd_path = "/proc/self/fd/" + std::to_string(module.fd);

@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -182,6 +187,65 @@ TEST_F(LoneProgram, LoadsItsOwnModuleAsBuiltOrStrippedAndNoOther) {
     ::unsetenv("TESSIVO_TEST_MARK");
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(fs::exists(mark));
+}
+
+// Its owner rewriting the installed module in place, by turns with a module
+// of another build and its own (pwrite, then ftruncate), while the program
+// starts: each start loads its own module or refuses the bytes it read, and
+// none runs foreign code or dies of a signal.
+TEST_F(LoneProgram, ModuleRewrittenInPlaceWhileItStartsNeverRunsForeignCode) {
+    install_module();
+    const auto bytes_of = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string own = bytes_of(WINDOW_MODULE);
+    const std::string foreign = bytes_of(OTHER_BUILD_WINDOW_MODULE);
+    const int fd = ::open(module_.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    // Ended however the test ends, so it never outlives it.
+    struct Writer {
+        pid_t pid = ::fork();
+        ~Writer() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        bool running() const { return ::waitpid(pid, nullptr, WNOHANG) == 0; }
+    } writer;
+    ASSERT_GE(writer.pid, 0);
+    if (writer.pid == 0) {
+        // Each whole module stays a moment, so that starts meet both whole and torn.
+        for (;;) {
+            for (const std::string* bytes : {&foreign, &own}) {
+                if (::pwrite(fd, bytes->data(), bytes->size(), 0) < 0) ::_exit(3);
+                ::usleep(500);
+                if (::ftruncate(fd, static_cast<off_t>(bytes->size())) != 0) ::_exit(3);
+                ::usleep(bytes == &own ? 2000 : 500);
+            }
+        }
+    }
+    ::close(fd);
+
+    const fs::path mark = base_ / "mark";
+    int loaded = 0, refused = 0;
+    for (int start = 0; start < 200; ++start) {
+        const ProcessResult result = run(program_, {}, "", {"TESSIVO_TEST_MARK=" + mark.string()});
+        ASSERT_EQ(result.term_signal, 0) << "start " << start << ": " << result.err;
+        const std::string reason = window_refusal(result);
+        if (reason == kLoaded) {
+            ++loaded;
+        } else {
+            EXPECT_EQ(reason.rfind(digest_refusal(module_), 0), 0u) << "start " << start << ": " << reason;
+            ++refused;
+        }
+        ASSERT_FALSE(fs::exists(mark)) << "start " << start << " ran the foreign module";
+    }
+    EXPECT_TRUE(writer.running()) << "the writer stopped early";
+    std::printf("200 starts while the module was rewritten: %d loaded it, %d refused what they read\n", loaded,
+                refused);
+    RecordProperty("loaded", loaded);
+    RecordProperty("refused", refused);
 }
 
 TEST_F(LoneProgram, RefusesAModuleThatOthersCouldHaveChanged) {
