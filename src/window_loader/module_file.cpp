@@ -15,6 +15,7 @@
 
 #include "window_loader/module_digests.hpp"
 #include "window_loader/sha256.hpp"
+#include "window_loader/write_access.hpp"
 
 namespace tessivo::window_loader {
 
@@ -36,7 +37,10 @@ std::string owner_problem(const std::string& what, uid_t owner) {
     return what + " belongs to user " + std::to_string(owner) + ", neither to root nor to the user running tessivo";
 }
 
-constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
+std::string writers_problem(const std::string& what, const struct stat& status) {
+    const std::string writers = other_writers(status);
+    return writers.empty() ? writers : what + " can be written by users other than its owner: " + writers;
+}
 
 // Why a folder on the way to the module is not safe, or nothing. Within the
 // installation no one else may write to a folder at all; above it, a folder
@@ -47,10 +51,7 @@ std::string folder_problem(const fs::path& folder, bool within_installation) {
     if (::stat(folder.c_str(), &status) != 0) return "cannot examine " + what + ": " + described(errno);
     if (!trusted_owner(status.st_uid)) return owner_problem(what, status.st_uid);
     const bool sticky = (status.st_mode & S_ISVTX) != 0;
-    if ((status.st_mode & kOthersWrite) != 0 && (within_installation || !sticky)) {
-        return what + " can be written by users other than its owner";
-    }
-    return {};
+    return within_installation || !sticky ? writers_problem(what, status) : std::string();
 }
 
 std::string folders_problem(const fs::path& folder, const fs::path& root) {
@@ -67,8 +68,7 @@ std::string file_problem(int fd, const fs::path& path) {
     if (::fstat(fd, &status) != 0) return "cannot examine " + path.string() + ": " + described(errno);
     if (!S_ISREG(status.st_mode)) return path.string() + " is not a regular file";
     if (!trusted_owner(status.st_uid)) return owner_problem(path.string(), status.st_uid);
-    if ((status.st_mode & kOthersWrite) != 0) return path.string() + " can be written by users other than its owner";
-    return {};
+    return writers_problem(path.string(), status);
 }
 
 std::string not_installed(const std::string& path) {

@@ -18,7 +18,8 @@ struct ModuleFile {
 //
 // The module is taken only if nobody but root and the user running the
 // program can change it: a regular file owned by one of them and writable by
-// no one else, in folders of the same kind up to the installation's root (or
+// no one else (its group only when that is its owner's private group with no
+// other member), in folders of the same kind up to the installation's root (or
 // the build folder), below folders that others cannot rename it out of. And
 // it must be this build's own module, as built or as stripped by installing:
 // its digest is built into the program. The digest is taken of a sealed

@@ -15,7 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <iterator>
+#include <pwd.h>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -45,6 +48,15 @@ std::string digest_refusal(const fs::path& module) {
     return module.string() + " is not the window module of this build: its SHA-256 is ";
 }
 
+// The refusal of a file or folder others may write to.
+std::string open_to_all(const std::string& what) {
+    return what + " can be written by users other than its owner: its write bit for others is set\n";
+}
+std::string open_to_group(const std::string& what, const std::string& group) {
+    return what + " can be written by users other than its owner: its write bit for its group is set, and its group " +
+           group + " is not a private group of its owner alone\n";
+}
+
 // The window's one line on standard error, after its common beginning.
 std::string window_refusal(const ProcessResult& result) {
     EXPECT_EQ(result.exit_code, 1);
@@ -54,6 +66,50 @@ std::string window_refusal(const ProcessResult& result) {
     EXPECT_TRUE(!result.err.empty() && result.err.back() == '\n') << result.err;
     return result.err.substr(std::min(result.err.size(), std::string(kCannotOpen).size()));
 }
+
+// The name of a group in the group database.
+std::string group_named(gid_t gid) {
+    const group* entry = ::getgrgid(gid);
+    return (entry != nullptr ? std::string(entry->gr_name) + " (gid " : "(gid ") + std::to_string(gid) + ")";
+}
+
+ProcessResult shell(const std::string& script) {
+    ProcessOptions options;
+    options.args = {"-ec", script};
+    return run_process("/bin/sh", options);
+}
+
+// A user made for a test, with a private group of its own as useradd makes
+// it, removed with its group when the test ends.
+class OwnUser {
+public:
+    explicit OwnUser(const fs::path& home) : name_("tsv" + std::to_string(::getpid())) {
+        // Other tests on the machine may hold the user database's lock a moment.
+        const ProcessResult made = shell("for try in $(seq 50); do useradd --user-group --no-create-home --home-dir " +
+                                         home.string() + " --shell /bin/sh " + name_ +
+                                         " && exit 0; sleep 0.2; done; exit 1");
+        const passwd* entry = ::getpwnam(name_.c_str());
+        if (made.exit_code != 0 || entry == nullptr) throw std::runtime_error("useradd failed: " + made.err);
+        uid_ = entry->pw_uid;
+        gid_ = entry->pw_gid;
+    }
+    ~OwnUser() { shell("userdel " + name_ + "; groupdel " + name_ + " 2>/dev/null || true"); }
+    OwnUser(const OwnUser&) = delete;
+    OwnUser& operator=(const OwnUser&) = delete;
+
+    const std::string& name() const { return name_; }
+    uid_t uid() const { return uid_; }
+    gid_t gid() const { return gid_; }
+    // The setpriv arguments that run a command as this user, with its groups.
+    std::vector<std::string> as() const {
+        return {"--reuid=" + std::to_string(uid_), "--regid=" + std::to_string(gid_), "--init-groups", "--"};
+    }
+
+private:
+    std::string name_;
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+};
 
 // <temp>/above/inst is an installation: bin/tessivo, a copy of the program,
 // and, once installed, its window module in the private library folder.
@@ -257,8 +313,8 @@ TEST_F(LoneProgram, RefusesAModuleThatOthersCouldHaveChanged) {
         std::string reason;
     } cases[] = {
         {"as installed", [] {}, kLoaded},
-        {"the module writable by its group", [&] { fs::permissions(module_, fs::perms(0664)); },
-         module_.string() + " can be written by users other than its owner\n"},
+        {"the module writable by all", [&] { fs::permissions(module_, fs::perms(0666)); },
+         open_to_all(module_.string())},
         {"the module a link to the real one",
          [&] {
              fs::remove(module_);
@@ -272,12 +328,12 @@ TEST_F(LoneProgram, RefusesAModuleThatOthersCouldHaveChanged) {
          },
          module_.string() + " is not a regular file\n"},
         {"the module's folder writable by all", [&] { fs::permissions(folder, fs::perms(0777)); },
-         "the folder " + folder.string() + " can be written by users other than its owner\n"},
+         open_to_all("the folder " + folder.string())},
         {"the installation's root writable by all but sticky, as /tmp is",
          [&] { fs::permissions(root_, fs::perms(01777)); },
-         "the folder " + root_.string() + " can be written by users other than its owner\n"},
+         open_to_all("the folder " + root_.string())},
         {"a folder above the installation writable by all", [&] { fs::permissions(above_, fs::perms(0777)); },
-         "the folder " + above_.string() + " can be written by users other than its owner\n"},
+         open_to_all("the folder " + above_.string())},
         {"a folder above the installation writable by all but sticky",
          [&] { fs::permissions(above_, fs::perms(01777)); }, kLoaded},
         {"a link on the way to a folder others may write to",
@@ -287,7 +343,7 @@ TEST_F(LoneProgram, RefusesAModuleThatOthersCouldHaveChanged) {
              fs::create_directory_symlink(elsewhere / "lib", root_ / "lib");
              fs::permissions(elsewhere, fs::perms(01777));
          },
-         "the folder " + elsewhere.string() + " can be written by users other than its owner\n"},
+         open_to_all("the folder " + elsewhere.string())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,6 +354,63 @@ TEST_F(LoneProgram, RefusesAModuleThatOthersCouldHaveChanged) {
         c.change();
         EXPECT_EQ(window_of(program_), c.reason);
     }
+}
+
+// Root's own group has no other member; user nobody's group is not root's.
+TEST_F(LoneProgram, TakesWhatOnlyItsOwnersPrivateGroupMayWrite) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to other groups needs root";
+    const fs::path folder = module_.parent_path();
+    const struct {
+        const char* what;
+        fs::path path;
+        gid_t group;
+        std::string reason;
+    } cases[] = {
+        {"the module writable by root's own group", module_, 0, kLoaded},
+        {"its folder writable by root's own group", folder, 0, kLoaded},
+        {"the module writable by nobody's group", module_, kNobody,
+         open_to_group(module_.string(), group_named(kNobody))},
+        {"its folder writable by nobody's group", folder, kNobody,
+         open_to_group("the folder " + folder.string(), group_named(kNobody))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_ / "lib");
+        install_module();
+        ASSERT_EQ(::chown(c.path.c_str(), 0, c.group), 0);
+        fs::permissions(c.path, fs::perms(fs::is_directory(c.path) ? 0775 : 0664));
+        EXPECT_EQ(window_of(program_), c.reason);
+    }
+}
+
+// A user's own install into ~/.local under umask 002, with the private group
+// useradd gives it, as Fedora and RHEL set users up: its folders are
+// writable by that group. It loads until another user joins the group.
+TEST_F(LoneProgram, LoadsAUsersOwnInstallMadeUnderUmask002) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a second user needs root";
+    const fs::path home = base_ / "home";
+    const OwnUser user(home);
+    // Installed as root and handed over: cmake --install writes its manifest
+    // into the build folder, which the new user may not write to.
+    const ProcessResult installed = shell("umask 002 && mkdir " + home.string() + " && " CMAKE_COMMAND " --install " +
+                                          BUILD_DIR + " --prefix " + (home / ".local").string() + " >/dev/null && chown -R " +
+                                          std::to_string(user.uid()) + ":" + std::to_string(user.gid()) + " " +
+                                          home.string());
+    ASSERT_EQ(installed.exit_code, 0) << installed.err;
+    const fs::path program = home / ".local" / INSTALLED_PROGRAM;
+    const fs::path folder = (home / ".local" / INSTALLED_WINDOW_MODULE).parent_path();
+    ASSERT_EQ(fs::status(folder).permissions(), fs::perms(0775));
+
+    const auto window_as_user = [&] {
+        ProcessOptions options;
+        options.args = user.as();
+        options.args.push_back(program.string());
+        options.unset_env = kDisplayVariables;
+        return window_refusal(run_process("/usr/bin/setpriv", options));
+    };
+    EXPECT_EQ(window_as_user(), kLoaded);
+    ASSERT_EQ(shell("gpasswd --add nobody " + user.name() + " >/dev/null").exit_code, 0);
+    EXPECT_EQ(window_as_user(), open_to_group("the folder " + folder.string(), group_named(user.gid())));
 }
 
 TEST_F(LoneProgram, RefusesWhatAnotherUserPlanted) {
@@ -313,7 +426,7 @@ TEST_F(LoneProgram, RefusesWhatAnotherUserPlanted) {
     fs::remove(module_);
     fs::permissions(folder, fs::perms(01777));
     as_nobody("cp " + source.string() + " " + module_.string() + " && chmod 644 " + module_.string());
-    EXPECT_EQ(window_of(program_), "the folder " + folder.string() + " can be written by users other than its owner\n");
+    EXPECT_EQ(window_of(program_), open_to_all("the folder " + folder.string()));
     fs::permissions(folder, fs::perms(0755));
     EXPECT_EQ(window_of(program_), module_.string() +
                                        " belongs to user 65534, neither to root nor to the user running tessivo\n");
