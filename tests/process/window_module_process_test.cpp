@@ -200,6 +200,12 @@ TEST_F(LoneProgram, LoadsItsOwnModuleAsBuiltOrStrippedAndNoOther) {
             fs::resize_file(made, length);
         };
     };
+    const auto stripped_with = [&](std::string options) {
+        return [&, options] {
+            fs::copy_file(own, made, fs::copy_options::overwrite_existing);
+            ASSERT_EQ(std::system((std::string(STRIP) + " " + options + " " + made.string()).c_str()), 0);
+        };
+    };
     const struct {
         const char* what;
         std::function<void()> make;  // writes `made`, when the module is not taken as it is
@@ -207,12 +213,9 @@ TEST_F(LoneProgram, LoadsItsOwnModuleAsBuiltOrStrippedAndNoOther) {
         bool loads;
     } cases[] = {
         {"its own module", nullptr, own, true},
-        {"its own module, stripped as a package is",
-         [&] {
-             fs::copy_file(own, made, fs::copy_options::overwrite_existing);
-             ASSERT_EQ(std::system((std::string(STRIP) + " " + made.string()).c_str()), 0);
-         },
-         made, true},
+        {"its own module, stripped as a package is", stripped_with(""), made, true},
+        {"its own module, stripped as Debian's packaging helpers strip it",
+         stripped_with("--strip-unneeded --remove-section=.comment --remove-section=.note"), made, true},
         {"text, not a shared object", [&] { std::ofstream(made) << "not a shared object\n"; }, made, false},
         {"its own module cut to 1000 bytes", cut_to(1000), made, false},
         {"its own module cut to 100000 bytes", cut_to(100'000), made, false},
