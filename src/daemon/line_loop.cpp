@@ -19,8 +19,6 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // What the buffers hold between lines; after a huge line they shrink back.
 constexpr std::size_t kUsualInput = 4 * kReadChunk;
 constexpr std::size_t kUsualOutput = 256 * 1024;
-// From this size on, a block is mapped on its own and given back when freed.
-constexpr std::size_t kHugeBlock = 1024 * 1024;
 
 // The unanswered tail of the input: at most one unfinished line and a chunk.
 class InputBuffer {

@@ -22,10 +22,17 @@ void ByteBlock::shrink_to(std::size_t capacity) noexcept {
 }
 
 void Output::grow(std::size_t n) {
-    // Doubling keeps a long reply's growth linear; a first block holds most
-    // replies whole.
+    // A first block holds most replies whole. Below a huge block, doubling
+    // keeps a long reply's growth linear. A huge block is mapped on its own
+    // and remapped, not copied, as it grows, so it grows a step at a time to
+    // what the reply needs: a 64 MiB reply takes 64 MiB, not 128.
     constexpr std::size_t kFirstBlock = 4096;
-    block_.resize(std::max({2 * block_.capacity(), size_ + n, kFirstBlock}));
+    const std::size_t needed = size_ + n;
+    if (needed > kHugeBlock) {
+        block_.resize((needed + kHugeBlock - 1) / kHugeBlock * kHugeBlock);
+        return;
+    }
+    block_.resize(std::max({std::min(2 * block_.capacity(), kHugeBlock), needed, kFirstBlock}));
 }
 
 }  // namespace tessivo::daemon

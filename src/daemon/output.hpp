@@ -7,6 +7,10 @@
 
 namespace tessivo::daemon {
 
+// From this size on, a block is mapped on its own (serve_lines sets the
+// allocator so), given back when freed and remapped, not copied, to grow.
+inline constexpr std::size_t kHugeBlock = 1024 * 1024;
+
 // A block of bytes held with realloc, which moves a huge block by remapping
 // it, not by copying; room is not touched until it is written.
 class ByteBlock {
@@ -76,7 +80,8 @@ private:
     ByteBlock block_;
     std::size_t size_ = 0;
 
-    void grow(std::size_t n);
+    // Rare, and kept out of the writers it would otherwise be inlined into.
+    [[gnu::noinline, gnu::cold]] void grow(std::size_t n);
 };
 
 }  // namespace tessivo::daemon

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/resource.h>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -17,6 +18,9 @@ using tessivo::mcp_testing::initialize_line;
 using tessivo::mcp_testing::mcp_binary;
 using tessivo::mcp_testing::run_initialized;
 using tessivo::testing::Conversation;
+using tessivo::testing::ProcessOptions;
+using tessivo::testing::ProcessResult;
+using tessivo::testing::run_process;
 
 using tessivo::testing::kSanitized;
 
@@ -179,6 +183,36 @@ TEST(McpLimits, ResponsesOfABatchAndMessagesAfterAHugeOneStayWithinTheBound) {
         std::printf("%s: longest line %zu bytes, peak %ld KiB\n", c.what, longest, peak_kib);
         EXPECT_EQ(peer.finish(), 0);
     }
+}
+
+// A message at the limit echoed back (its method name), under an
+// address-space limit of twice the message and 16 MiB over the idle
+// server's, as the daemon is held to.
+TEST(McpLimits, AMessageAtTheLimitEchoedBackFitsInTwiceItsLengthOfAddressSpace) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+    const std::string initialize = initialize_line("2025-06-18") + "\n";
+    Conversation idle(mcp_binary(), {});
+    idle.send(initialize);
+    bool ok = false;
+    idle.read_line(ok);
+    ASSERT_TRUE(ok);
+    const long idle_kib = idle.status_kib("VmSize");
+    ASSERT_GT(idle_kib, 0);
+
+    const std::string head = R"({"jsonrpc":"2.0","id":1,"method":")";
+    const std::string name(kLimit - head.size() - 2, 'x');
+    ProcessOptions options;
+    options.input = initialize + head + name + "\"}\n" + kPing + "\n";
+    options.limits = {{RLIMIT_AS, idle_kib * 1024 + static_cast<long>(2 * kLimit + 16 * 1024 * 1024)}};
+    const ProcessResult result = run_process(mcp_binary(), options);
+    const std::string expected =
+        R"({"error":{"code":-32601,"message":"Method not found: )" + name + R"("},"id":1,"jsonrpc":"2.0"})" "\n" +
+        kPong + "\n";
+    const std::size_t first = result.out.find('\n');
+    // Not EXPECT_EQ: a failure would print 128 MiB.
+    EXPECT_TRUE(first != std::string::npos && result.out.compare(first + 1, std::string::npos, expected) == 0)
+        << result.out.substr(0, 300);
+    EXPECT_EQ(result.exit_code, 0);
 }
 
 }  // namespace

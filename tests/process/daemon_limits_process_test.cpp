@@ -146,6 +146,23 @@ long idle_address_space_kib() {
     return reply == kList ? idle.status_kib("VmSize") : 0;
 }
 
+// A line at the limit echoed back, under an address-space limit of twice
+// the line and 16 MiB over the idle daemon's: the reply grows to what it
+// needs, not to twice that, beside the line it answers.
+TEST(DaemonLimits, ALineAtTheLimitEchoedBackFitsInTwiceItsLengthOfAddressSpace) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+    const long idle_kib = idle_address_space_kib();
+    ASSERT_GT(idle_kib, 0);
+    const std::string name(kLimit - unknown_tool("").size(), 'n');
+    ASSERT_EQ(unknown_tool(name).size(), kLimit);
+    ProcessOptions options;
+    options.limits = {{RLIMIT_AS, idle_kib * 1024 + static_cast<long>(2 * kLimit + 16 * kMiB)}};
+    const ProcessResult result = daemon(unknown_tool(name) + "\n" + kListRequest + "\n", options);
+    // Not EXPECT_EQ: a failure would print 128 MiB.
+    EXPECT_TRUE(result.out == unknown_tool_reply(name) + "\n" + kList + "\n") << result.out.substr(0, 200);
+    EXPECT_EQ(result.exit_code, 0);
+}
+
 TEST(DaemonLimits, MemoryRunningOutCostsOneRequestItsReplyAndNothingMore) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
     const long idle_kib = idle_address_space_kib();
