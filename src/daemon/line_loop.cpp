@@ -91,7 +91,7 @@ public:
     void run() {
         for (;;) {
             // A peer waiting for its reply must get it before we block on input.
-            flush();
+            if (!flush()) return;
             in_.shrink();
             char* tail = reserve_tail();
             const ssize_t n = ::read(in_fd_, tail, kReadChunk);
@@ -123,13 +123,19 @@ private:
     InputBuffer in_;
     Out out_;
     bool skipping_ = false;  // the bytes up to the next line feed are dropped as they come
+    bool stopped_ = false;   // a write failed and the server asked to stop
 
-    void flush() {
-        if (out_.empty()) return;
-        // A failed write loses these replies; the loop goes on regardless.
-        write_all(out_fd_, text_of(out_));
+    // False once a write failed and the server asked to stop: nothing is written after that.
+    bool flush() {
+        if (stopped_) out_.clear();
+        if (out_.empty()) return !stopped_;
+        // A failed write loses these replies.
+        WriteFailure failure;
+        const bool written = write_all(out_fd_, text_of(out_), &failure);
         out_.clear();
         if (out_.capacity() >= kHugeBlock) shrink(out_);
+        stopped_ = !written && !server_.keep_serving_after(failure);
+        return !stopped_;
     }
 
     char* reserve_tail() {
@@ -200,7 +206,7 @@ private:
             if (!answer(line, ascii)) return false;
             // A huge reply goes out before the next is added: appending would
             // copy it into a block twice its size.
-            if (out_.size() > kUsualOutput) flush();
+            if (out_.size() > kUsualOutput && !flush()) return false;
         }
         return true;
     }
@@ -220,7 +226,12 @@ private:
 
 }  // namespace
 
-bool write_all(int fd, std::string_view data) {
+bool write_all(int fd, std::string_view data, WriteFailure* failure) {
+    const std::size_t size = data.size();
+    const auto failed = [&](int error) {
+        if (failure != nullptr) *failure = {error, size - data.size()};
+        return false;
+    };
     while (!data.empty()) {
         ssize_t n = ::write(fd, data.data(), data.size());
         if (n > 0) {
@@ -229,9 +240,10 @@ bool write_all(int fd, std::string_view data) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd waiter{fd, POLLOUT, 0};
-            if (::poll(&waiter, 1, -1) < 0 && errno != EINTR) return false;
+            if (::poll(&waiter, 1, -1) < 0 && errno != EINTR) return failed(errno);
         } else {
-            return false;
+            // A write that took nothing without an error would never end.
+            return failed(n == 0 ? EIO : errno);
         }
     }
     return true;

@@ -20,6 +20,13 @@ inline constexpr std::size_t kShortReply = 256;
 // order, on the calling thread; each answer appends whole reply lines to
 // `out`: an Output for a server that writes its replies in place (the
 // daemon), a std::string for one that builds them with the JSON writer.
+// How a write that gave up ended: the system's error, and how many of the
+// bytes it was given went out before it.
+struct WriteFailure {
+    int error = 0;
+    std::size_t written = 0;
+};
+
 template <class Out>
 class LineServer {
 public:
@@ -35,20 +42,25 @@ public:
     // answered. Appends a short constant reply, which always fits: `out`
     // has room for kShortReply bytes then, as for answer_too_long.
     virtual void answer_out_of_memory(Out& out) = 0;
+    // Told that writing replies failed, which are then lost. Returning false
+    // ends the loop; by default it goes on, as the daemon does.
+    virtual bool keep_serving_after(const WriteFailure&) { return true; }
 };
 
 // Reads `in_fd` until the end of input, a read error (reported on `err_fd`) or
 // a server that asks to stop, and hands each line to `server`; a last line
 // without a line feed is still a line. Replies are written to `out_fd` before
 // every read that may block, so a peer may send one line and wait for its
-// answer. A failed write loses those replies and the loop goes on. An
+// answer. A failed write loses those replies, and the loop goes on unless
+// the server says otherwise. An
 // allocation that fails while a line is read or answered costs that line its
 // reply, never the process.
 void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<Output>& server);
 void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<std::string>& server);
 
-// Writes everything or gives up on the first real error.
-bool write_all(int fd, std::string_view data);
+// Writes everything or gives up on the first real error, which `failure`,
+// when given, then describes.
+bool write_all(int fd, std::string_view data, WriteFailure* failure = nullptr);
 
 // "stdin error: " and the description, as one line on `err_fd`.
 void report_stdin_error(int err_fd, std::string_view description);

@@ -11,6 +11,7 @@
 #include "daemon/utf8.hpp"
 #include "mcp/jsonrpc.hpp"
 #include "mcp/session.hpp"
+#include "mcp/write_error.hpp"
 #include "version.hpp"
 
 namespace tessivo::mcp {
@@ -35,6 +36,8 @@ void answer_line(Session& session, std::span<char> line, bool ascii, std::string
 // Messages one after another on this thread, for one client.
 class McpServer final : public daemon::LineServer<std::string> {
 public:
+    explicit McpServer(int err_fd) : err_fd_(err_fd) {}
+
     bool answer(std::span<char> line, bool ascii, std::string& out) override {
         answer_line(session_, line, ascii, out);
         return true;
@@ -53,20 +56,29 @@ public:
                    "\n");
     }
 
+    bool keep_serving_after(const daemon::WriteFailure& failure) override {
+        status_ = report_write_error(err_fd_, failure);
+        return false;
+    }
+    int status() const { return status_; }
+
 private:
+    int err_fd_;
+    int status_ = 0;
     Session session_;
 };
 
 }  // namespace
 
-void run() { run(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO); }
+int run() { return run(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO); }
 
-void run(int in_fd, int out_fd, int err_fd) {
+int run(int in_fd, int out_fd, int err_fd) {
     // A write past the file-size limit then only fails, as one to a closed pipe does.
     std::signal(SIGXFSZ, SIG_IGN);
     daemon::write_all(err_fd, kBanner);
-    McpServer server;
+    McpServer server(err_fd);
     daemon::serve_lines(in_fd, out_fd, err_fd, server);
+    return server.status();
 }
 
 }  // namespace tessivo::mcp

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <sys/resource.h>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "mcp_session.hpp"
@@ -213,6 +217,53 @@ TEST(McpLimits, AMessageAtTheLimitEchoedBackFitsInTwiceItsLengthOfAddressSpace) 
     EXPECT_TRUE(first != std::string::npos && result.out.compare(first + 1, std::string::npos, expected) == 0)
         << result.out.substr(0, 300);
     EXPECT_EQ(result.exit_code, 0);
+}
+
+// A failed write of responses is said on standard error and in the exit
+// status, since a host must know: 1 when nothing of them went out, 2 when
+// part did (a response may be cut). Nothing is read or written after it.
+TEST(McpWriteErrors, AreSaidOnStandardErrorWithTheirExitStatus) {
+    std::string input = initialize_line("2025-06-18") + "\n";
+    for (int i = 0; i < 20; ++i) input += kPing + "\n";
+    ProcessOptions plain;
+    plain.input = input;
+    const std::string all = run_process(mcp_binary(), plain).out;
+    constexpr std::size_t kFileLimit = 1000;
+    ASSERT_GT(all.size(), kFileLimit);
+    ASSERT_NE(all[kFileLimit - 1], '\n') << "the limit must cut a response";
+
+    const std::string file = ::testing::TempDir() + "tessivo_mcp_out_" + std::to_string(::getpid());
+    const struct {
+        const char* what;
+        std::string stdout_path;
+        bool close_stdout;
+        std::vector<std::pair<int, long>> limits;
+        std::string error;
+        int status;
+        std::string written;  // what the file holds after
+    } cases[] = {
+        {"a full device", "/dev/full", false, {}, "No space left on device", 1, ""},
+        {"a peer that closed its end", "", true, {}, "Broken pipe", 1, ""},
+        {"a file past the file-size limit", file, false, {{RLIMIT_FSIZE, kFileLimit}}, "File too large", 2,
+         all.substr(0, kFileLimit)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProcessOptions options;
+        options.input = input;
+        options.stdout_path = c.stdout_path;
+        options.close_stdout = c.close_stdout;
+        options.limits = c.limits;
+        const ProcessResult result = run_process(mcp_binary(), options);
+        EXPECT_EQ(result.exit_code, c.status);
+        const std::size_t banner_end = result.err.find('\n') + 1;
+        EXPECT_EQ(result.err.substr(banner_end), "tessivo-mcp: cannot write to standard output: " + c.error + "\n");
+        if (c.stdout_path == file) {
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.written);
+            std::remove(file.c_str());
+        }
+    }
 }
 
 }  // namespace
