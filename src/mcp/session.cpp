@@ -139,7 +139,7 @@ bool Session::respond(const MessageFields& message, bool in_batch, std::string& 
 // may serve both eras in one process).
 Outcome Session::dispatch(const MessageFields& message, std::string_view method, bool in_batch) {
     if (stateless::is_stateless(message, method)) {
-        if (in_batch) {
+        if (in_batch && message.meta_protocol_version.present()) {
             return error(jsonrpc::kInvalidRequest,
                          "Invalid Request: a request naming its protocol version in _meta must not be part of a batch");
         }

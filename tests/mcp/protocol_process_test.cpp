@@ -124,6 +124,19 @@ std::vector<Exchange> exchanges() {
         {"2025-03-26", "[" + initialize_line("2025-03-26", "7") + "," + ping("8") + "]",
          "[" + error_line("7", -32600, "Invalid Request: initialize must not be part of a batch") + "," + pong("8") +
              "]"},
+        // Only a request naming its revision in _meta is kept out of a batch;
+        // server/discover without it is answered as it is outside one.
+        {"2025-03-26",
+         "[" + request("3", "server/discover") + "," + request("4", "server/discover", "{}") + "," +
+             request("5", "tools/list",
+                     R"({"_meta":{"io.modelcontextprotocol/protocolVersion":"2026-07-28",)"
+                     R"("io.modelcontextprotocol/clientCapabilities":{}}})") +
+             "]",
+         "[" + error_line("3", -32602, "Invalid params: params must be an object holding _meta") + "," +
+             error_line("4", -32602, "Invalid params: _meta needs io.modelcontextprotocol/protocolVersion") + "," +
+             error_line("5", -32600,
+                        "Invalid Request: a request naming its protocol version in _meta must not be part of a batch") +
+             "]"},
         {"2025-03-26", "[" + request("1", "nope") + R"(,{"foo":"boo"},)" + call("2", "ohm", R"({"current":"2"})") + "]",
          "[" + error_line("1", -32601, "Method not found: nope") + "," +
              error_line(kNoId, -32600, R"(Invalid Request: jsonrpc must be \"2.0\")") + "," +
