@@ -252,7 +252,8 @@ bool write_all(int fd, std::string_view data, WriteFailure* failure) {
 void report_stdin_error(int err_fd, std::string_view description) {
     // Put together on the stack: the loop must end even when memory is gone.
     char message[256];
-    constexpr int kRoom = sizeof message - sizeof "stdin error: \n" + 1;
+    // The head, the line feed and snprintf's closing NUL all take their room.
+    constexpr int kRoom = sizeof message - sizeof "stdin error: \n";
     const int length = static_cast<int>(std::min<std::size_t>(description.size(), kRoom));
     const int written = std::snprintf(message, sizeof message, "stdin error: %.*s\n", length, description.data());
     if (written > 0) write_all(err_fd, std::string_view(message, static_cast<std::size_t>(written)));
