@@ -16,10 +16,6 @@ inline constexpr std::size_t kMaxLineBytes = 64 * 1024 * 1024;
 // Room `out` has for the reply to a line too long or one that memory ran out for.
 inline constexpr std::size_t kShortReply = 256;
 
-// What a JSON-lines server answers. The loop asks it about each line in input
-// order, on the calling thread; each answer appends whole reply lines to
-// `out`: an Output for a server that writes its replies in place (the
-// daemon), a std::string for one that builds them with the JSON writer.
 // How a write that gave up ended: the system's error, and how many of the
 // bytes it was given went out before it.
 struct WriteFailure {
@@ -27,6 +23,10 @@ struct WriteFailure {
     std::size_t written = 0;
 };
 
+// What a JSON-lines server answers. The loop asks it about each line in input
+// order, on the calling thread; each answer appends whole reply lines to
+// `out`: an Output for a server that writes its replies in place (the
+// daemon), a std::string for one that builds them with the JSON writer.
 template <class Out>
 class LineServer {
 public:
@@ -52,9 +52,8 @@ public:
 // without a line feed is still a line. Replies are written to `out_fd` before
 // every read that may block, so a peer may send one line and wait for its
 // answer. A failed write loses those replies, and the loop goes on unless
-// the server says otherwise. An
-// allocation that fails while a line is read or answered costs that line its
-// reply, never the process.
+// the server says otherwise. An allocation that fails while a line is read
+// or answered costs that line its reply, never the process.
 void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<Output>& server);
 void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<std::string>& server);
 

@@ -21,7 +21,7 @@ struct ModuleFile {
 // no one else (its group only when that is its owner's private group with no
 // other member), in folders of the same kind up to the installation's root (or
 // the build folder), below folders that others cannot rename it out of. And
-// it must be this build's own module, as built or as stripped by installing:
+// it must be this build's own module, as built or as stripped by installing or packaging:
 // its digest is built into the program. The digest is taken of a sealed
 // copy in memory, the copy that is then loaded, so a planted, damaged,
 // foreign or meanwhile rewritten module is refused before any of its code runs.
