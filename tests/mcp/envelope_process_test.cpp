@@ -152,13 +152,16 @@ TEST(McpEnvelope, StandardStreams) {
     EXPECT_EQ(busy.err, empty.err);
 }
 
-TEST(McpEnvelope, ClosedOutputDoesNotEndTheServerEarly) {
+// A host that closed its end is told why the server stopped; no signal ends it.
+TEST(McpEnvelope, ClosedOutputEndsTheServerWithItsReasonNotASignal) {
     ProcessOptions options;
     options.close_stdout = true;
     for (int i = 0; i < 2000; ++i) options.input += R"({"jsonrpc":"2.0","id":1,"method":"ping"})" "\n";
     ProcessResult result = run_process(mcp_binary(), options);
     EXPECT_EQ(result.term_signal, 0);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find("tessivo-mcp: cannot write to standard output: Broken pipe\n"), std::string::npos)
+        << result.err;
 }
 
 TEST(McpEnvelope, HostileLinesGetTheirErrorsAndTheServerGoesOn) {
