@@ -49,13 +49,45 @@ std::string spoken_name(std::string_view name) {
     return spoken;
 }
 
+bool can_become_number(std::string_view text) {
+    while (const std::size_t space = leading_space_length(text)) text.remove_prefix(space);
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const std::string_view rest = text.substr(at);
+    // The start of a word, in any case.
+    for (std::string_view word : {std::string_view("infinity"), std::string_view("nan")}) {
+        if (rest.empty() || rest.size() > word.size()) continue;
+        bool starts = true;
+        for (std::size_t i = 0; i < rest.size(); ++i)
+            starts = starts && (rest[i] | 0x20) == word[i];
+        if (starts) return true;
+    }
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        return at - from;
+    };
+    std::size_t mantissa = digits();
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (at == text.size()) return true;
+    if (mantissa == 0 || (text[at] != 'e' && text[at] != 'E')) return false;
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    digits();
+    return at == text.size();
+}
+
 std::string unreadable_note(std::string_view text, double fallback) {
     if (trim_unicode_space(text).empty() || read_number(text)) return {};
     return "Not a number: counted as " + fmt_num(fallback);
 }
 
 ui::Node q_block(std::string_view label, std::string_view value, std::string_view result,
-                 std::string_view result_name, MakeMessage make_message, std::string_view key, double fallback) {
+                 std::string_view result_name, MakeMessage make_message, std::string_view key, double fallback,
+                 const BlockContext& context) {
     const std::string what = result_name.empty() ? std::string() : spoken_name(result_name);
     ui::Text caption{.content = std::string(label), .size = kCaptionSize, .caption = true};
 
@@ -67,12 +99,23 @@ ui::Node q_block(std::string_view label, std::string_view value, std::string_vie
         .width = ui::Length::portion(kLeftShare),
         .on_input = make_message,
     };
-    // What the box counts as comes first: it is what a reader must not miss.
-    input.description = input.unreadable;
-    if (!what.empty()) {
+    input.provisional = !input.unreadable.empty() && can_become_number(value);
+    if (context.refused_here && input.unreadable.empty()) input.unreadable = context.refusal;
+
+    // Why the results may not be what was meant comes first: it is what a
+    // reader must not miss. Then the box's own result, then the card's rows.
+    const auto add = [&](std::string_view part) {
+        if (part.empty()) return;
         if (!input.description.empty()) input.description += ". ";
-        input.description.append(what).append(1, ' ').append(result);
+        input.description += part;
+    };
+    add(context.refusal);
+    if (input.unreadable != context.refusal) add(input.unreadable);
+    if (!what.empty()) {
+        add(what);
+        input.description.append(1, ' ').append(result);
     }
+    add(context.card_results);
 
     ui::Text result_text{
         .content = std::string(result),

@@ -23,12 +23,29 @@ std::string spoken_name(std::string_view name);
 // as 0". Empty for a text that reads as one, or is empty or white space.
 std::string unreadable_note(std::string_view text, double fallback);
 
+// Whether typing on after `text` may still give a number: a sign, a point or
+// an exponent still waiting for its digits ("-", ".", "1e-"), or the start
+// of a word that reads as one ("in" of "inf"). True for a number as well.
+bool can_become_number(std::string_view text);
+
+// What a box tells beyond its own result, from the rest of its card.
+struct BlockContext {
+    // Why the card shows zeros, first in the description; and whether this
+    // box is one of those refused (then it is marked with the reason too).
+    std::string_view refusal = {};
+    bool refused_here = false;
+    // The card's output rows as a reader hears them ("Markup 25 %"), after
+    // the box's own result.
+    std::string_view card_results = {};
+};
+
 // A caption above a row of an input box and its result text. `result_name`
 // says what the result is (empty for none); `fallback` is what the calculator
 // counts the box as when its text is not a number. Keys: `key` for the block,
 // then key.caption, key.row, key.input, key.result.
 ui::Node q_block(std::string_view label, std::string_view value, std::string_view result,
-                 std::string_view result_name, MakeMessage make_message, std::string_view key, double fallback = 0);
+                 std::string_view result_name, MakeMessage make_message, std::string_view key, double fallback = 0,
+                 const BlockContext& context = {});
 
 // A refusal shown below a card's last block while `message` is not empty.
 ui::Node alert_text(std::string_view message, std::string_view key);

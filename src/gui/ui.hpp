@@ -70,8 +70,12 @@ struct TextInput {
     // what the text counts as.
     std::string description{};
     // While the text is not a number: what it counts as instead, such as "Not a
-    // number: counted as 0". The box is marked and shows this as its tooltip.
+    // number: counted as 0"; or why the card refuses it. The box is marked and
+    // shows this as its tooltip.
     std::string unreadable{};
+    // The text is not a number yet but may become one as typing goes on
+    // ("-", "1e"): the box is not marked while the user is still typing in it.
+    bool provisional = false;
     int padding = 4;
     int size = kDefaultTextSize;
     Length width = Length::fill();

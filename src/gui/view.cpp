@@ -45,6 +45,28 @@ std::size_t index_of(const Calculator& described, const typename Calculator::Inp
     return static_cast<std::size_t>(&input - described.inputs.data());
 }
 
+// Whether the text of `box` alone, every other box empty, is refused: the
+// boxes that make a refusal are marked with it.
+template <class Calculator>
+bool refused_alone(const Calculator& described, const typename Calculator::State& state,
+                   std::string Calculator::State::*box) {
+    typename Calculator::State alone{};
+    alone.*box = state.*box;
+    return !described.accepts(inputs_of(described, alone));
+}
+
+// The card's output rows as a reader hears them: "Markup 25 %".
+template <class Calculator>
+std::string row_results(const Calculator& described, const typename Calculator::State& state) {
+    std::string heard;
+    for (const auto& item : described.card.items) {
+        if (item.kind != std::remove_cvref_t<decltype(item)>::Kind::Row) continue;
+        if (!heard.empty()) heard += ". ";
+        heard.append(spoken_name(result_shown_in(described, item.shown)->name)).append(1, ' ').append(state.*item.shown);
+    }
+    return heard;
+}
+
 ui::Node arrow(const std::string& key, std::string_view glyph, std::string_view accessible_name,
                std::string description, PressMessage on_press) {
     ui::Button button{
@@ -142,6 +164,8 @@ ui::Node card(const State& state) {
         {keys.title, ui::Text{.content = std::string(described.card.title), .size = kTitleSize}});
     content.children.push_back(
         {keys.description, ui::Text{.content = std::string(described.card.description), .size = kDescriptionSize}});
+    const bool refused = described.accepts && !described.accepts(inputs_of(described, state));
+    const std::string rows = row_results(described, state);
     for (std::size_t i = 0; i < described.card.items.size(); ++i) {
         const auto& item = described.card.items[i];
         using Kind = std::remove_cvref_t<decltype(item)>::Kind;
@@ -149,11 +173,16 @@ ui::Node card(const State& state) {
         case Kind::Block: {
             const auto& input = input_with_box(described, item.box);
             const auto* result = item.shown ? result_shown_in(described, item.shown) : nullptr;
+            const BlockContext context{
+                .refusal = refused ? described.refusal : std::string_view(),
+                .refused_here = refused && refused_alone(described, state, item.box),
+                .card_results = rows,
+            };
             content.children.push_back(q_block(input.caption, state.*item.box,
                                                result ? state.*item.shown : std::string_view(),
                                                result ? result->name : std::string_view(),
                                                bindings::kEdits<C>[index_of(described, input)], keys.items[i],
-                                               input.fallback));
+                                               input.fallback, context));
             break;
         }
         case Kind::Row:
@@ -165,7 +194,6 @@ ui::Node card(const State& state) {
     }
     // Why the results are zeros, below the last block, while the inputs are refused.
     if (described.accepts && content.children.size() > 2) {
-        const bool refused = !described.accepts(inputs_of(described, state));
         content.children.back() =
             with_alert_below(std::move(content.children.back()),
                              alert_text(refused ? described.refusal : std::string_view(), keys.refusal), keys.last);

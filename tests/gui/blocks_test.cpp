@@ -85,6 +85,51 @@ TEST(InputBlock, MarksATextThatIsNotANumberWithWhatItCountsAs) {
     EXPECT_EQ(std::get<ui::TextInput>(bare_row.children[0].kind).description, "Not a number: counted as 0");
 }
 
+// A text typing may still make a number waits for the user to finish it;
+// the rest of the grammar's prefixes and non-prefixes.
+TEST(InputBlock, ATextOnItsWayToANumberIsProvisional) {
+    struct Case {
+        std::string text;
+        bool can_become;
+    };
+    const std::vector<Case> cases{
+        {"-", true},    {"+", true},     {".", true},     {"-.", true},   {"1e", true},   {"1e-", true},
+        {"1.5e+", true}, {" -", true},    {"\u00A0.", true}, {"i", true},   {"-INFIN", true}, {"Na", true},
+        {"12", true},   {"", true},      {"e", false},    {".e", false},  {"1e5e", false}, {"--", false},
+        {"1,", false},  {"- ", false},   {"1e+-", false}, {"infx", false}, {"nans", false}, {"$", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE('"' + c.text + '"');
+        EXPECT_EQ(can_become_number(c.text), c.can_become);
+        const ui::Node block = q_block("Power (W)", c.text, "0 Watts(W)", "power", make<OhmPower>, "ohm.power");
+        const auto& input = std::get<ui::TextInput>(
+            std::get<ui::Row>(std::get<ui::Column>(block.kind).children[1].kind).children[0].kind);
+        // Only a mark waits; what the calculator counts the text as does not change.
+        EXPECT_EQ(input.provisional, c.can_become && !input.unreadable.empty());
+    }
+}
+
+// The rest of the card: why it refuses first, the output rows last; a box
+// whose own value is refused is marked with the reason, said only once.
+TEST(InputBlock, TellsTheCardsRefusalFirstAndItsRowsLast) {
+    const auto input_of = [](const ui::Node& block) {
+        return std::get<ui::TextInput>(std::get<ui::Row>(std::get<ui::Column>(block.kind).children[1].kind).children[0].kind);
+    };
+    const BlockContext refused{.refusal = "no negatives", .refused_here = true, .card_results = "Markup 25 %"};
+    const auto marked = input_of(q_block("A", "-4", "0", "profit", make<MarginCost>, "k", 0, refused));
+    EXPECT_EQ(marked.unreadable, "no negatives");
+    EXPECT_FALSE(marked.provisional);
+    EXPECT_EQ(marked.description, "no negatives. Profit 0. Markup 25 %");
+
+    BlockContext elsewhere = refused;
+    elsewhere.refused_here = false;
+    const auto unreadable = input_of(q_block("A", "x", "0", "profit", make<MarginCost>, "k", 0, elsewhere));
+    EXPECT_EQ(unreadable.unreadable, "Not a number: counted as 0");
+    EXPECT_EQ(unreadable.description, "no negatives. Not a number: counted as 0. Profit 0. Markup 25 %");
+    const auto bare = input_of(q_block("A", "1", "", "", make<MarginCost>, "k", 0, {.card_results = "Markup 25 %"}));
+    EXPECT_EQ(bare.description, "Markup 25 %");
+}
+
 TEST(AlertText, IsADangerTextThatIsEmptyWithoutARefusal) {
     for (std::string_view message : {"power and resistance must be non-negative", ""}) {
         const ui::Node node = alert_text(message, "ohm.refusal");

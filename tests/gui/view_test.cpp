@@ -161,7 +161,14 @@ TEST(View, EveryInputBlockShowsItsFieldsAndSendsItsMessage) {
             // The labels are no numbers: each box says what its calculator counts it as.
             const std::string note = key == "elec.days" ? "Not a number: counted as 30" : "Not a number: counted as 0";
             EXPECT_EQ(input.unreadable, note);
-            EXPECT_EQ(input.description, block.result.empty() ? note : note + ". " + std::string(block.what) + " " + shown);
+            // Then the box's own result, then the card's output rows.
+            std::string heard = note;
+            if (!block.result.empty()) heard += ". " + std::string(block.what) + " " + shown;
+            for (const Widget& row : card.widgets)
+                if (row.kind == Widget::Row)
+                    heard += ". " + std::string(row.what) + " " + short_key(card.card) + "." + std::string(row.result) +
+                             " out";
+            EXPECT_EQ(input.description, heard);
             EXPECT_EQ(input.width, ui::Length::portion(3));
             ASSERT_NE(input.on_input, nullptr);
             ASSERT_EQ(entry.messages.size(), 1u);

@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 namespace tessivo::gui::qt {
@@ -27,7 +29,7 @@ QAccessibleInterface* accessible_for(const QString&, QObject* object) {
     return nullptr;
 }
 
-// Out of the way of the window's own widgets, and of the pointer.
+// Out of the way of the pointer and of the focus.
 void keep_aside(QWidget& widget) {
     widget.setGeometry(0, 0, 1, 1);
     widget.setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -36,19 +38,52 @@ void keep_aside(QWidget& widget) {
 
 }  // namespace
 
-Announcer::Announcer(QWidget& window, int delay_ms) : QObject(&window) {
+Announcer::Announcer(QWidget& window, int delay_ms) : QObject(&window), window_(window) {
     [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessible_for), true);
-    auto* bar = new StatusBar(&window);
-    bar->setObjectName(QStringLiteral("announcements"));
-    keep_aside(*bar);
-    auto* notice = new Notice(bar);
+    bar_ = new StatusBar(&window);
+    bar_->setObjectName(QStringLiteral("announcements"));
+    keep_aside(*bar_);
+    auto* notice = new Notice(bar_);
     keep_aside(*notice);
     notice->hide();
     notice_ = notice;
+    keep_last();
 
     timer_.setSingleShot(true);
     timer_.setInterval(delay_ms);
     connect(&timer_, &QTimer::timeout, this, &Announcer::announce_now);
+    // Every key pressed in the window, and the window's own changes.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool Announcer::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // Only while something waits: a key that changes nothing still
+        // means the user is not done.
+        if (timer_.isActive() && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &window_)
+            timer_.start();
+        break;
+    case QEvent::Resize:
+    case QEvent::ChildAdded:
+        if (watched == &window_) keep_last();
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void Announcer::keep_last() {
+    bar_->move(window_.width() - 1, window_.height() - 1);
+    // Raised, it is also the window's last child for assistive technology.
+    bar_->raise();
+}
+
+void Announcer::restart() { timer_.start(); }
+
+void Announcer::say(const QString& text) {
+    said_ = text;
+    timer_.start();
 }
 
 void Announcer::track(const QObject* source, const QString& spoken, bool urgent) {
@@ -76,22 +111,26 @@ void Announcer::clear() {
 
 void Announcer::announce_now() {
     timer_.stop();
-    QString text;
+    if (before_) before_();
+    timer_.stop();
+    QStringList parts;
+    if (!said_.isEmpty()) parts.push_back(said_);
+    said_.clear();
     for (bool urgent : {true, false})
         for (Source& source : sources_) {
             if (source.urgent != urgent || source.now == source.heard) continue;
             source.heard = source.now;
-            if (source.now.isEmpty()) continue;
-            if (!text.isEmpty()) text += QStringLiteral(". ");
-            text += source.now;
+            // A refusal shown below the card and marked on its box is said once.
+            if (!source.now.isEmpty() && !parts.contains(source.now)) parts.push_back(source.now);
         }
-    if (text.isEmpty()) return;
+    if (parts.isEmpty()) return;
 
-    last_ = text;
+    last_ = parts.join(QStringLiteral(". "));
     ++count_;
+    bar_->setAccessibleName(last_);
     // Shown afresh, so that it is read afresh.
     notice_->hide();
-    notice_->setAccessibleName(text);
+    notice_->setAccessibleName(last_);
     notice_->show();
 }
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "gui/qt/mark_note.hpp"
 #include "gui/qt/theme.hpp"
 #include "gui/settings.hpp"
 
@@ -14,6 +15,7 @@ namespace tessivo::gui::qt {
 namespace {
 
 constexpr int kRing = 2;
+constexpr qreal kEdgeRadius = 2;  // as the style rounds a line edit's frame
 
 // Qt's own accessibility for a line edit is private to Qt, so the box has its
 // own. It differs in two points. Its text attributes are one run over the
@@ -136,13 +138,45 @@ QAccessibleInterface* accessible_for(const QString&, QObject* object) {
 
 Box::Box(QWidget* parent) : QLineEdit(parent) {
     [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessible_for), true);
+    // Before the application hears of the edit, so that the mark it leads to
+    // knows the user is typing.
+    connect(this, &QLineEdit::textEdited, this, [this] { typing_ = true; });
 }
 
-void Box::set_unreadable(const QString& note) {
-    if (note == unreadable_) return;
-    unreadable_ = note;
-    setToolTip(note);
-    update();
+void Box::set_unreadable(const QString& note, bool provisional) {
+    note_ = note;
+    provisional_ = provisional;
+    show_mark();
+}
+
+void Box::settle() {
+    typing_ = false;
+    show_mark();
+}
+
+void Box::show_mark() {
+    const QString& mark = provisional_ && typing_ ? QString() : note_;
+    if (mark != mark_) {
+        mark_ = mark;
+        setToolTip(mark_);
+        update();
+        emit mark_changed();
+    }
+    if (hasFocus() && marked())
+        MarkNote::of(*window()).show_below(*this, mark_);
+    else
+        MarkNote::hide_below(*this);
+}
+
+void Box::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    show_mark();
+}
+
+void Box::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    typing_ = false;
+    show_mark();
 }
 
 QRect Box::character_rect(int offset) const {
@@ -159,13 +193,24 @@ QRect Box::character_rect(int offset) const {
 
 void Box::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
-    if (!marked() && !hasFocus()) return;
     // Over the style's frame; the text sits further in.
     QPainter painter(this);
-    QPen ring(theme_colour(marked() ? settings::kDanger : settings::kPrimary), kRing);
-    ring.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(ring);
-    painter.drawRect(QRectF(rect()).adjusted(kRing / 2.0, kRing / 2.0, -kRing / 2.0, -kRing / 2.0));
+    const auto ring = [&](const QColor& colour, int inset) {
+        QPen pen(colour, kRing);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        const qreal edge = inset + kRing / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(edge, edge, -edge, -edge));
+    };
+    if (hasFocus()) ring(focus_ring_colour(), 0);
+    if (marked()) ring(theme_colour(settings::kDanger), hasFocus() ? kRing : 0);
+    if (hasFocus() || marked()) return;
+    // The style's own edge is too faint to find the box by; drawn again in
+    // the same shape, darker.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(edge_colour(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kEdgeRadius, kEdgeRadius);
 }
 
 }  // namespace tessivo::gui::qt

@@ -3,14 +3,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QShortcut>
 
+#include "gui/qt/announcer.hpp"
 #include "gui/qt/group.hpp"
 #include "gui/qt/text_label.hpp"
 
 namespace tessivo::gui::qt {
 
-std::unique_ptr<QMenu> box_menu(QLineEdit& box) {
+std::unique_ptr<QMenu> box_menu(QLineEdit& box, Announcer* announcer) {
     std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
     QWidget* card = box.parentWidget();
     while (card && !qobject_cast<Group*>(card)) card = card->parentWidget();
@@ -26,15 +28,20 @@ std::unique_ptr<QMenu> box_menu(QLineEdit& box) {
         QString label = QStringLiteral("Copy %1 (%2)").arg(what, result->content());
         label.replace(QLatin1Char('&'), QStringLiteral("&&"));
         const QString text = result->content();
-        menu->addAction(label, menu.get(), [text] { QGuiApplication::clipboard()->setText(text); });
+        const QString copied = QStringLiteral("Copied %1 %2").arg(what, text);
+        QPointer<Announcer> told(announcer);
+        menu->addAction(label, menu.get(), [text, copied, told] {
+            QGuiApplication::clipboard()->setText(text);
+            if (told) told->say(copied);
+        });
     }
     return menu;
 }
 
-void give_box_menu(QLineEdit& box) {
+void give_box_menu(QLineEdit& box, Announcer* announcer) {
     box.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&box, &QWidget::customContextMenuRequested, &box,
-                     [&box](QPoint at) { box_menu(box)->exec(box.mapToGlobal(at)); });
+                     [&box, announcer](QPoint at) { box_menu(box, announcer)->exec(box.mapToGlobal(at)); });
     // Qt maps the Menu key to a context menu, not Shift+F10; open it under the cursor.
     auto* shortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), &box);
     shortcut->setContext(Qt::WidgetShortcut);

@@ -309,10 +309,14 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                     caption_ = nullptr;
                 }
                 edit->set_description(q(input.description));
-                edit->set_unreadable(q(input.unreadable));
-                if (announcer_) announcer_->track(edit, q(input.unreadable), true);
+                edit->set_unreadable(q(input.unreadable), input.provisional);
+                if (announcer_) {
+                    announcer_->track(edit, edit->mark(), true);
+                    QObject::connect(edit, &Box::mark_changed, announcer_,
+                                     [announcer = announcer_, edit] { announcer->update(edit, edit->mark()); });
+                }
                 set_padding(*edit, input.padding);
-                give_box_menu(*edit);
+                give_box_menu(*edit, announcer_);
                 mounted.handler = std::make_unique<Handler>(Handler{.on_input = input.on_input});
                 // Edits by the user only: updating the box from the state sends nothing.
                 QObject::connect(edit, &QLineEdit::textEdited, edit,
@@ -400,10 +404,8 @@ void Renderer::patch(const ui::Node& before, const ui::Node& after, Mounted& mou
                 if (edit->text() != value) edit->setText(value);
                 const auto& old = std::get<ui::TextInput>(before.kind);
                 if (input.description != old.description) edit->set_description(q(input.description));
-                if (input.unreadable != old.unreadable) {
-                    edit->set_unreadable(q(input.unreadable));
-                    if (announcer_) announcer_->update(edit, q(input.unreadable));
-                }
+                if (input.unreadable != old.unreadable || input.provisional != old.provisional)
+                    edit->set_unreadable(q(input.unreadable), input.provisional);
                 mounted.handler->on_input = input.on_input;
             },
             [&](const ui::Button& button) {

@@ -9,6 +9,10 @@ namespace tessivo::gui::qt {
 
 QColor theme_colour(const settings::Colour& colour) { return QColor(colour.red, colour.green, colour.blue); }
 
+QColor focus_ring_colour() { return QColor(0x0F, 0x1A, 0x4A); }
+
+QColor edge_colour() { return QColor(0x76, 0x76, 0x76); }
+
 QPalette light_palette() {
     const QColor background = theme_colour(settings::kBackground);
     const QColor text = theme_colour(settings::kText);

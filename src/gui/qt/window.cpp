@@ -7,6 +7,7 @@
 #include <QShortcut>
 
 #include "gui/qt/announcer.hpp"
+#include "gui/qt/box.hpp"
 #include "gui/settings.hpp"
 #include "gui/view.hpp"
 
@@ -32,6 +33,10 @@ Window::Window()
     // Sized first, so that the first layout is done at the size the window opens with.
     resize(settings::kWidth, settings::kHeight);
     renderer_.render(view(app_));
+    // A box's text on its way to a number is marked once typing pauses.
+    announcer_->set_before_announcing([this] {
+        if (auto* box = qobject_cast<Box*>(focusWidget())) box->settle();
+    });
 
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         auto* shortcut = new QShortcut(keys, this);
@@ -42,6 +47,8 @@ Window::Window()
 void Window::handle(const Message& message) {
     gui::update(app_, message);
     renderer_.render(view(app_));
+    // Heard once the user pauses, whatever the edit changed.
+    announcer_->restart();
 }
 
 }  // namespace tessivo::gui::qt

@@ -24,6 +24,7 @@
 #include "shown.hpp"
 #include "gui/blocks.hpp"
 #include "gui/qt/box_menu.hpp"
+#include "gui/qt/group.hpp"
 #include "gui/qt/screen_fit.hpp"
 #include "gui/qt/text_label.hpp"
 #include "gui/view.hpp"
@@ -289,7 +290,16 @@ TEST(Window, AScreenReaderFindsNamedCardsAndHearsEachBoxWithTheResultBesideIt) {
     }
 
     // After every keystroke a box is described by the result beside it and
-    // what that is; the result is named by its text and described by what it is.
+    // what that is, then by the values of its card's output rows; the result
+    // is named by its text and described by what it is.
+    const auto rows_of = [&](QWidget* box) {
+        QWidget* card = box;
+        while (!qobject_cast<Group*>(card)) card = card->parentWidget();
+        QStringList rows;
+        for (auto* value : card->findChildren<TextLabel*>())
+            if (value->objectName().endsWith(".value")) rows.push_back(value->description() + " " + value->content());
+        return rows;
+    };
     for (const Typed& typed : typing()) {
         SCOPED_TRACE(typed.block);
         QLineEdit* box = shown.box(typed.block);
@@ -301,14 +311,18 @@ TEST(Window, AScreenReaderFindsNamedCardsAndHearsEachBoxWithTheResultBesideIt) {
                 const QString what = text->text(QAccessible::Description);
                 EXPECT_EQ(text->text(QAccessible::Name), result->content());
                 EXPECT_EQ(result->toolTip(), what);
-                EXPECT_EQ(description_of(other), what.isEmpty() ? QString() : what + " " + result->content())
-                    << other->objectName().toStdString();
+                QStringList heard = rows_of(other);
+                if (!what.isEmpty()) heard.push_front(what + " " + result->content());
+                EXPECT_EQ(description_of(other), heard.join(". ")) << other->objectName().toStdString();
             }
         }
     }
     EXPECT_EQ(description_of(shown.box("elec.days")), "Monthly cost $12.60");
     EXPECT_EQ(description_of(shown.box("roi.revenue")), "ROI 25 %");
     EXPECT_EQ(description_of(shown.box("be.variable")), "");
+    // The rows' results are in every box of their card, after the box's own.
+    EXPECT_EQ(description_of(shown.box("margin.cost")), "Profit " + shown.text("margin.cost.result") + ". Markup " +
+                                                            shown.text("margin.markup.value"));
 
     // Output values say what they are too.
     for (const auto& [key, what] : std::vector<std::pair<std::string, QString>>{
