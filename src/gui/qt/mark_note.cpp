@@ -43,7 +43,6 @@ void MarkNote::show_below(QWidget& box, const QString& text) {
     int top = corner.y() + box.height() + kGap;
     if (top + height > window.height()) top = corner.y() - kGap - height;
     setGeometry(std::clamp(corner.x(), 0, window.width() - width), std::max(top, 0), width, height);
-    raise();
     show();
     update();
 }

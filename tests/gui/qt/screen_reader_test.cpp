@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +15,7 @@
 
 #include "gui/qt/announcer.hpp"
 #include "gui/qt/box.hpp"
+#include "gui/qt/box_menu.hpp"
 #include "gui/qt/text_label.hpp"
 #include "shown.hpp"
 
@@ -170,12 +172,20 @@ TEST(ScreenReader, HearsWhatEachEditChangedWithTheNamesOfTheResults) {
         }
     }
 
-    // The announcement is a notification in a status bar, shown with it.
+    // The announcement is a notification in a status bar, shown with it;
+    // the status bar is named by it too, for the reader's status bar command.
     QAccessibleInterface* notice = accessible(announcer.notice());
     EXPECT_EQ(notice->role(), QAccessible::Notification);
     EXPECT_EQ(notice->parent()->role(), QAccessible::StatusBar);
     EXPECT_EQ(notice->text(QAccessible::Name), announcer.last());
+    EXPECT_EQ(notice->parent()->text(QAccessible::Name), announcer.last());
     EXPECT_TRUE(announcer.notice()->isVisible());
+    // Last of the window's children, in its bottom right corner: where flat
+    // review comes to it last.
+    QAccessibleInterface* window = accessible(&shown.window);
+    EXPECT_EQ(window->child(window->childCount() - 1)->object(), announcer.status_bar());
+    shown.resize({900, 700});
+    EXPECT_EQ(announcer.status_bar()->geometry(), QRect(899, 699, 1, 1));
 }
 
 // Spoken a moment after the last keystroke, for the last state; a change
@@ -193,6 +203,84 @@ TEST(ScreenReader, HearsABurstOfKeystrokesOnceForItsLastState) {
     QTest::keyClick(shown.box("ohm.resistance"), Qt::Key_Backspace);
     QTest::qWait(600);
     EXPECT_EQ(announcer.count(), 1);
+}
+
+// Keys at a human pace (150 ms apart), some of which change no result (the
+// point, a trailing zero, a cursor key): heard once, after the last key, for
+// the final text; what the texts were on the way is never heard.
+TEST(ScreenReader, HearsKeysAtAHumanPaceOnceAfterTheLastKey) {
+    struct Burst {
+        std::string box;
+        QString keys;
+        QString heard;
+    };
+    const std::vector<Burst> bursts{
+        {"ohm.current", "250.00", "Current 250 Amps(A)"},
+        {"ohm.current", "1.05", "Current 1.05 Amps(A)"},
+        {"margin.cost", "1,000", "Not a number: counted as 0"},  // the results are back where they were
+        {"margin.cost", "abc", "Not a number: counted as 0"},
+    };
+    for (const Burst& burst : bursts) {
+        SCOPED_TRACE(burst.box + " " + burst.keys.toStdString());
+        Shown shown;
+        Announcer& announcer = shown.window.announcer();
+        QLineEdit* box = shown.box(burst.box);
+        box->setFocus();
+        for (QChar key : burst.keys) {
+            QTest::keyClick(box, key.toLatin1());
+            QTest::qWait(150);
+            EXPECT_EQ(announcer.count(), 0) << "after " << key.toLatin1() << ": " << announcer.last().toStdString();
+        }
+        // Moving the cursor is a key too.
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(box, Qt::Key_Left);
+            QTest::qWait(150);
+            EXPECT_EQ(announcer.count(), 0);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return announcer.count() > 0; }, 3000));
+        EXPECT_EQ(announcer.last(), burst.heard);
+        QTest::qWait(500);
+        EXPECT_EQ(announcer.count(), 1);
+    }
+}
+
+// Tab before the pause: the card left is still heard, once, after Tab (so
+// after the reader's speech of the new focus).
+TEST(ScreenReader, TheCardLeftBeforeThePauseIsHeardOnceAfterTheFocusMoves) {
+    Shown shown;
+    Announcer& announcer = shown.window.announcer();
+    // The last box of the first card, so that Tab leaves the card.
+    QLineEdit* box = shown.box("ohm.voltage");
+    box->setFocus();
+    QTest::keyClicks(box, "12");
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_FALSE(box->hasFocus());
+    EXPECT_EQ(announcer.count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announcer.count() > 0; }, 3000));
+    EXPECT_EQ(announcer.last(), "Voltage 12 Volts(V)");
+    QTest::qWait(500);
+    EXPECT_EQ(announcer.count(), 1);
+}
+
+// A copy from the box's menu is confirmed once, with what was copied.
+TEST(ScreenReader, ACopyFromTheBoxMenuIsConfirmedOnce) {
+    Shown shown;
+    Announcer& announcer = shown.window.announcer();
+    replace_text(shown.box("ohm.current"), "12");
+    replace_text(shown.box("ohm.voltage"), "3");
+    announcer.announce_now();
+    const int before = announcer.count();
+    const auto menu = box_menu(*shown.box("ohm.voltage"), &announcer);
+    QAction* copy = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == "Copy Power (36 Watts(W))") copy = action;
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "36 Watts(W)");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announcer.count() > before; }, 3000));
+    EXPECT_EQ(announcer.last(), "Copied Power 36 Watts(W)");
+    QTest::qWait(500);
+    EXPECT_EQ(announcer.count(), before + 1);
 }
 
 }  // namespace
