@@ -29,6 +29,9 @@ QAccessibleInterface* accessible_for(const QString&, QObject* object) {
     return nullptr;
 }
 
+// Long enough for a reader to have asked for the notice's name.
+constexpr int kNoticeShown = 2000;
+
 // Out of the way of the pointer and of the focus.
 void keep_aside(QWidget& widget) {
     widget.setGeometry(0, 0, 1, 1);
@@ -52,6 +55,9 @@ Announcer::Announcer(QWidget& window, int delay_ms) : QObject(&window), window_(
     timer_.setSingleShot(true);
     timer_.setInterval(delay_ms);
     connect(&timer_, &QTimer::timeout, this, &Announcer::announce_now);
+    withdraw_.setSingleShot(true);
+    withdraw_.setInterval(kNoticeShown);
+    connect(&withdraw_, &QTimer::timeout, notice_, &QWidget::hide);
     // Every key pressed in the window, and the window's own changes.
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -132,6 +138,7 @@ void Announcer::announce_now() {
     notice_->hide();
     notice_->setAccessibleName(last_);
     notice_->show();
+    withdraw_.start();
 }
 
 }  // namespace tessivo::gui::qt

@@ -27,9 +27,10 @@ namespace tessivo::gui::qt {
 // nothing, shown afresh for each announcement. Orca queues it behind what it
 // is saying (the focus speech after Tab), and a key it echoes cuts it off:
 // hence the wait for a pause. The status bar is named by the last
-// announcement too, so that the reader's status bar command repeats it, and
-// it sits last, in the window's bottom right corner, where a reader's flat
-// review comes to it last.
+// announcement, so that the reader's status bar command repeats it whatever
+// the reader knows of the notice (which is hidden again a moment after it
+// was read, or the command would say it twice); it sits last, in the
+// window's bottom right corner, where a reader's flat review comes to it last.
 class Announcer : public QObject {
 public:
     explicit Announcer(QWidget& window, int delay_ms = 300);
@@ -80,6 +81,7 @@ private:
     std::unordered_map<const QObject*, std::size_t> index_;
     QString said_;
     QTimer timer_;
+    QTimer withdraw_;  // hides the notice once it has been read
     QWidget* bar_;
     QWidget* notice_;
     std::function<void()> before_;

@@ -71,7 +71,40 @@ grep -q 'ORCA: Starting ATSPI registry' "$work/orca.log" 2>/dev/null ||
 speech() {
   sed -nE "/^[0-9:.]+ - SPEECH OUTPUT: '/{s/^[0-9:.]+ - SPEECH OUTPUT: '//; s/'( voice=[a-z]+)? ?\{.*\}$//; p}" "$work/orca.log"
 }
-mark() { heard_before=$(speech | wc -l); }
+# The utterances and, as a line "<interrupted>", each time Orca cut its speech.
+events() {
+  sed -nE "/^[0-9:.]+ - SPEECH OUTPUT: '/{s/^[0-9:.]+ - SPEECH OUTPUT: '//; s/'( voice=[a-z]+)? ?\{.*\}$//; p}
+           /DEFAULT: Interrupting presentation/{s/.*/<interrupted>/; p}" "$work/orca.log"
+}
+mark() {
+  heard_before=$(speech | wc -l)
+  events_before=$(events | wc -l)
+}
+# What happened since the last mark.
+since_mark() { events | tail -n +"$((events_before + 1))"; }
+# Orca's echo of a typed key, as it logs it ("1 ", "dash ", "comma ").
+is_echo() { grep -qxE '([a-z0-9]|dash|comma|period|dot|tab|left shift|space|Insert|KP_Insert) ?'; }
+# After keys typed at 150 ms: one announcement, matching $1, after the last
+# key's echo, and nothing cutting it for a while. $2 says what it is.
+heard_once_after_keys() {
+  sleep 1.5
+  local lines announced=0 last_echo=0 at=0 n=0 line
+  while IFS= read -r line; do
+    n=$((n + 1))
+    if [ "$line" = "<interrupted>" ]; then
+      [ "$announced" = 0 ] || fail "Orca cut off the announcement of $2 (after: $(since_mark | tr '\n' '|'))"
+    elif printf '%s\n' "$line" | is_echo; then
+      last_echo=$n
+    else
+      announced=$((announced + 1))
+      at=$n
+      printf '%s\n' "$line" | grep -qE -- "$1" || fail "Orca said '$line' where only $2 was due (all: $(since_mark | tr '\n' '|'))"
+    fi
+  done < <(since_mark)
+  [ "$announced" = 1 ] || fail "Orca said $announced announcements for $2, not one: $(since_mark | tr '\n' '|')"
+  [ "$at" -gt "$last_echo" ] || fail "the announcement of $2 came before the last key: $(since_mark | tr '\n' '|')"
+  echo "  heard once, after the last key: $(since_mark | sed -n "${at}p")"
+}
 # Waits until Orca, since the last mark, has said a line matching the
 # extended regular expression $1; $2 says what that was.
 hear() {
@@ -90,7 +123,8 @@ step() {
   mark
 }
 press() { xdotool key --delay 150 "$@"; }
-type_text() { xdotool type --delay 120 -- "$1"; }
+# At a human pace: 150 ms a key.
+type_text() { xdotool type --delay 150 -- "$1"; }
 
 xdotool windowfocus "$window" 2>/dev/null || true
 step "start: the first box has focus"
@@ -128,6 +162,14 @@ sleep 0.3
 import -window "$window" "$artefacts/gui_refusal.png"
 echo "  screenshot: $artefacts/gui_refusal.png"
 
+step "Tab away and back: the refusal is heard again with the box"
+press Tab
+hear '^Voltage \(V\) text\.$' "the voltage box"
+mark
+press shift+Tab
+hear '^-4 selected\.$' "the refused value"
+hear '^power and resistance must be non-negative\. Resistance 0 Ohms\(Ω\)' "the refusal first in the box's description"
+
 step "type abc after it: the box is marked, the refusal goes"
 type_text abc
 hear '^Not a number: counted as 0\. Power 36 Watts\(W\)' "that the text counts as 0, and the results again"
@@ -154,6 +196,40 @@ hear '^Next model push button\.$' "the arrow"
 mark
 press space
 hear '^Model GPT-4\.?$' "the model now shown"
+
+step "Shift+Tab five times to Selling Price (\$) and type 250.00 at 150 ms a key"
+press shift+Tab shift+Tab shift+Tab shift+Tab
+hear '^Selling Price \(\$\) text\.$' "the selling price box"
+mark
+type_text 250.00
+heard_once_after_keys '^Profit 250\. Margin 100 %$' "the profit and margin of 250.00"
+
+step "Shift+Tab to Cost Price (\$) and type 1,000 at 150 ms a key"
+press shift+Tab
+hear '^Cost Price \(\$\) text\.$' "the cost price box"
+mark
+type_text 1,000
+heard_once_after_keys '^Not a number: counted as 0\.?$' "that 1,000 counts as 0 (the results as before)"
+
+step "Ctrl+A, type 12 and Tab 165 ms later: the focus speech whole, the announcement after it"
+press ctrl+a
+mark
+type_text 12
+sleep 0.165
+xdotool key Tab
+hear '^Profit 238\. Margin 95\.2 %\. Markup 1983\.33333 %$' "the results of the card left"
+focus_at=$(since_mark | grep -nxm1 'Selling Price (\$) text\.' | cut -d: -f1) ||
+  fail "Orca did not speak the new focus: $(since_mark | tr '\n' '|')"
+announced_at=$(since_mark | grep -nm1 '^Profit 238' | cut -d: -f1)
+[ "$announced_at" -gt "$focus_at" ] || fail "the announcement came before the focus speech: $(since_mark | tr '\n' '|')"
+since_mark | sed -n "${focus_at},${announced_at}p" | grep -qx '<interrupted>' &&
+  fail "the focus speech was cut: $(since_mark | tr '\n' '|')"
+echo "  heard: $(since_mark | sed -n "${focus_at},${announced_at}p" | grep -v '<interrupted>' | tr '\n' '|')"
+
+step "Orca's status bar command (Orca+KP_Enter twice): the last announcement again"
+sleep 2.5  # past the moment the notice is withdrawn: the status bar's name alone says it
+press KP_Insert+KP_Enter KP_Insert+KP_Enter
+hear 'Profit 238\. Margin 95\.2 %\. Markup 1983\.33333 %' "the last announcement, from the status bar"
 
 speech >"$artefacts/orca_speech.txt"
 echo "Orca's speech lines: $artefacts/orca_speech.txt"
