@@ -4,8 +4,13 @@
 # output. Tab into a box holding "12" is heard as "12", an edit is followed by
 # the results it changed, a refusal is heard when it appears, an unreadable
 # box is heard to count as 0, entering a card reads its title and description
-# but none of its captions, and ▶ is followed by the model it shows; Orca
-# never gets content it cannot speak. Ctrl+Q ends the program with status 0.
+# but none of its captions, and ▶ is followed by the model it shows. Typed at
+# 150 ms a key, "250.00" and "1,000" are heard once, after the last key, and
+# not cut off; Tab 165 ms after typing keeps the focus speech whole, the
+# announcement after it; the refusal is heard again on coming back to the
+# box; Orca's status bar command repeats the last announcement (Orca here
+# starts after the window, as for a user who turns it on later). Orca never
+# gets content it cannot speak. Ctrl+Q ends the program with status 0.
 # Orca's speech lines and screenshots of the refusal and of a marked box are
 # kept in ARTEFACT_DIR. If Orca cannot start, the test fails and says why.
 # usage: screen_reader.sh TESSIVO_BIN ARTEFACT_DIR
