@@ -7,7 +7,8 @@ usage: atspi_walk.py enable
 enable   turns assistive technology on for the session bus, as a screen reader does.
 check    finds the running tessivo, checks the frame, that every card is named (the
          six cards below among them) and that
-         every box is described by the result beside it, waits until each BOX named
+         every box is described by the result beside it and then by the values of its
+         card's output rows, waits until each BOX named
          on the command line has DESCRIPTION, optionally presses a button by its
          name and waits for its new description, and writes the Electricity Cost
          card, as a reader walks it, to DUMP_FILE.
@@ -80,6 +81,14 @@ def boxes(card):
     return out
 
 
+def output_values(card):
+    """The values of the card's output rows: the described texts after its last box's result."""
+    nodes = list(descendants(card))
+    last = max((i for i, n in enumerate(nodes) if n.getRoleName() == "text"), default=len(nodes))
+    after = [n for n in nodes[last + 1:] if n.getRoleName() == "label"]
+    return [n for n in after[1:] if n.description]
+
+
 def dump(card):
     lines = []
 
@@ -109,11 +118,12 @@ def check(dump_file, expectations, press):
         fail(f"cards: {sorted(found)}")
 
     for title in found:
+        rows = [f"{n.description} {n.name}" for n in output_values(found[title])]
         for box, beside in boxes(found[title]):
             what = beside.description if beside is not None else ""
-            wanted = f"{what} {beside.name}" if what else ""
+            wanted = ". ".join(([f"{what} {beside.name}"] if what else []) + rows)
             if box.description != wanted:
-                fail(f"{title} / {box.name}: described {box.description!r}, beside it {wanted!r}")
+                fail(f"{title} / {box.name}: described {box.description!r}, beside it and below {wanted!r}")
 
     def box_named(label):
         for title in found:
