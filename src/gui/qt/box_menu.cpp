@@ -7,6 +7,7 @@
 #include <QShortcut>
 
 #include "gui/qt/announcer.hpp"
+#include "gui/qt/box_menu_accessible.hpp"
 #include "gui/qt/group.hpp"
 #include "gui/qt/text_label.hpp"
 
@@ -14,6 +15,7 @@ namespace tessivo::gui::qt {
 
 std::unique_ptr<QMenu> box_menu(QLineEdit& box, Announcer* announcer) {
     std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    read_menu_as_part_of(*menu, box);
     QWidget* card = box.parentWidget();
     while (card && !qobject_cast<Group*>(card)) card = card->parentWidget();
     if (!card) return menu;

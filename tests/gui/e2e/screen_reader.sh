@@ -9,7 +9,8 @@
 # not cut off; Tab 165 ms after typing keeps the focus speech whole, the
 # announcement after it; the refusal is heard again on coming back to the
 # box; Orca's status bar command repeats the last announcement (Orca here
-# starts after the window, as for a user who turns it on later). Orca never
+# starts after the window, as for a user who turns it on later); a copy from
+# a box's menu is confirmed without the card being read again. Orca never
 # gets content it cannot speak. Ctrl+Q ends the program with status 0.
 # Orca's speech lines and screenshots of the refusal and of a marked box are
 # kept in ARTEFACT_DIR. If Orca cannot start, the test fails and says why.
@@ -235,6 +236,20 @@ step "Orca's status bar command (Orca+KP_Enter twice): the last announcement aga
 sleep 2.5  # past the moment the notice is withdrawn: the status bar's name alone says it
 press KP_Insert+KP_Enter KP_Insert+KP_Enter
 hear 'Profit 238\. Margin 95\.2 %\. Markup 1983\.33333 %' "the last announcement, from the status bar"
+
+step "the box's menu (Menu key), Up to its last copy and Return: the copy confirmed, the card not read again"
+press Menu
+sleep 0.5
+press Up
+hear '^Copy Markup \(1983\.33333 %\)$' "the last entry of the menu"
+mark
+press Return
+hear '^Copied Markup 1983\.33333 %$' "the confirmation"
+sleep 1
+since_mark | grep -q 'Margin & Markup panel' && fail "Orca read the card again: $(since_mark | tr '\n' '|')"
+echo "  heard: $(since_mark | grep -v '<interrupted>' | tr '\n' '|')"
+since_mark | grep -qx 'Selling Price (\$) text\.' || fail "the focus did not come back to the box: $(since_mark | tr '\n' '|')"
+[ "$(since_mark | grep -c '^Copied ')" = 1 ] || fail "the copy was not confirmed exactly once: $(since_mark | tr '\n' '|')"
 
 speech >"$artefacts/orca_speech.txt"
 echo "Orca's speech lines: $artefacts/orca_speech.txt"

@@ -275,6 +275,22 @@ TEST(ScreenReader, ACopyFromTheBoxMenuIsConfirmedOnce) {
     for (QAction* action : menu->actions())
         if (action->text() == "Copy Power (36 Watts(W))") copy = action;
     ASSERT_NE(copy, nullptr);
+
+    // Read as inside the box, so that a reader coming back to the box from it
+    // reads the box alone, not the window and the card around it again.
+    QAccessibleInterface* read_menu = accessible(menu.get());
+    EXPECT_EQ(read_menu->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(read_menu->parent()->object(), shown.box("ohm.voltage"));
+    ASSERT_EQ(read_menu->childCount(), menu->actions().size());
+    const int at = int(menu->actions().indexOf(copy));
+    QAccessibleInterface* entry = read_menu->child(at);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(QAccessible::Name), "Copy Power (36 Watts(W))");
+    EXPECT_EQ(entry->role(), QAccessible::MenuItem);
+    EXPECT_EQ(entry->parent()->object(), menu.get());
+    EXPECT_EQ(read_menu->indexOfChild(entry), at);
+    EXPECT_EQ(read_menu->child(at), entry);  // the same entry each time
+
     copy->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "36 Watts(W)");
     ASSERT_TRUE(QTest::qWaitFor([&] { return announcer.count() > before; }, 3000));
