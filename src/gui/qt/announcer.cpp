@@ -118,7 +118,7 @@ void Announcer::clear() {
 void Announcer::announce_now() {
     timer_.stop();
     if (before_) before_();
-    timer_.stop();
+    timer_.stop();  // what before_ showed is heard now, not after another delay
     QStringList parts;
     if (!said_.isEmpty()) parts.push_back(said_);
     said_.clear();

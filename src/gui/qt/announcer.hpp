@@ -53,7 +53,6 @@ public:
 
     // Speaks what is due now, instead of after the delay.
     void announce_now();
-    bool pending() const { return timer_.isActive(); }
 
     // The text of the last announcement, and how many there were.
     const QString& last() const { return last_; }
