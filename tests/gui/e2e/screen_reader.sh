@@ -10,7 +10,8 @@
 # announcement after it; the refusal is heard again on coming back to the
 # box; Orca's status bar command repeats the last announcement (Orca here
 # starts after the window, as for a user who turns it on later); a copy from
-# a box's menu is confirmed without the card being read again. Orca never
+# a box's menu is confirmed without the card being read again; flat review
+# meets the announcer last, not first. Orca never
 # gets content it cannot speak. Ctrl+Q ends the program with status 0.
 # Orca's speech lines and screenshots of the refusal and of a marked box are
 # kept in ARTEFACT_DIR. If Orca cannot start, the test fails and says why.
@@ -74,12 +75,13 @@ grep -q 'ORCA: Starting ATSPI registry' "$work/orca.log" 2>/dev/null ||
 
 # The utterances, one a line: Orca logs each as
 #   HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'[ voice=name][ ]{voice settings}
+# (flat review's lines with the settings in a list: '[{...}]')
 speech() {
-  sed -nE "/^[0-9:.]+ - SPEECH OUTPUT: '/{s/^[0-9:.]+ - SPEECH OUTPUT: '//; s/'( voice=[a-z]+)? ?\{.*\}$//; p}" "$work/orca.log"
+  sed -nE "/^[0-9:.]+ - SPEECH OUTPUT: '/{s/^[0-9:.]+ - SPEECH OUTPUT: '//; s/'( voice=[a-z]+)? ?(\{.*\}|\[\{.*\}\])$//; p}" "$work/orca.log"
 }
 # The utterances and, as a line "<interrupted>", each time Orca cut its speech.
 events() {
-  sed -nE "/^[0-9:.]+ - SPEECH OUTPUT: '/{s/^[0-9:.]+ - SPEECH OUTPUT: '//; s/'( voice=[a-z]+)? ?\{.*\}$//; p}
+  sed -nE "/^[0-9:.]+ - SPEECH OUTPUT: '/{s/^[0-9:.]+ - SPEECH OUTPUT: '//; s/'( voice=[a-z]+)? ?(\{.*\}|\[\{.*\}\])$//; p}
            /DEFAULT: Interrupting presentation/{s/.*/<interrupted>/; p}" "$work/orca.log"
 }
 mark() {
@@ -250,6 +252,17 @@ since_mark | grep -q 'Margin & Markup panel' && fail "Orca read the card again: 
 echo "  heard: $(since_mark | grep -v '<interrupted>' | tr '\n' '|')"
 since_mark | grep -qx 'Selling Price (\$) text\.' || fail "the focus did not come back to the box: $(since_mark | tr '\n' '|')"
 [ "$(since_mark | grep -c '^Copied ')" = 1 ] || fail "the copy was not confirmed exactly once: $(since_mark | tr '\n' '|')"
+
+step "flat review (Orca+KP_Home, then Orca+KP_Page_Up): the announcer is last, not first"
+press KP_Insert+KP_Home
+hear '.' "the first line of flat review"
+first=$(speech | tail -n +"$((heard_before + 1))" | grep -m1 .)
+case "$first" in
+*Copied*|*Profit\ 238*|*status*bar*|*notification*) fail "flat review begins on the announcer: '$first'" ;;
+esac
+mark
+press KP_Insert+KP_Page_Up
+hear '^Copied Markup 1983\.33333 %$' "the last announcement as the last line of flat review"
 
 speech >"$artefacts/orca_speech.txt"
 echo "Orca's speech lines: $artefacts/orca_speech.txt"
