@@ -95,7 +95,8 @@ is_echo() { grep -qxE '([a-z0-9]|dash|comma|period|dot|tab|left shift|space|Inse
 # After keys typed at 150 ms: one announcement, matching $1, after the last
 # key's echo, and nothing cutting it for a while. $2 says what it is.
 heard_once_after_keys() {
-  sleep 1.5
+  hear "$1" "$2" >/dev/null
+  sleep 1.5  # time for anything cutting it, or a second announcement
   local lines announced=0 last_echo=0 at=0 n=0 line
   while IFS= read -r line; do
     n=$((n + 1))
