@@ -99,14 +99,19 @@ TEST(Marks, ATextOnItsWayToANumberIsMarkedOnlyOnceFocusLeavesOrTypingPauses) {
     for (const QString prefix : {"-", "+", ".", "-.", "1e", "1e-", "1.5e+", "-In"}) {
         SCOPED_TRACE(prefix.toStdString());
         replace_text(box, "");
+        shown.window.announcer().announce_now();  // the empty box heard: the mark will be news
         QTest::keyClicks(box, prefix);
         EXPECT_FALSE(box->marked());
         EXPECT_EQ(edge_colours(box, 3)[2], kBackground);
         EXPECT_EQ(shown.text("ohm.current.result"), "0 Amps(A)");  // as parse_num gives
+        const int heard = shown.window.announcer().count();
         move_focus_away(shown, box);
         EXPECT_TRUE(box->marked());
         EXPECT_EQ(box->mark(), "Not a number: counted as 0");
         EXPECT_EQ(edge_colours(box, 1)[0], kDanger);
+        shown.window.announcer().announce_now();
+        EXPECT_EQ(shown.window.announcer().count(), heard + 1);
+        EXPECT_TRUE(shown.window.announcer().last().startsWith("Not a number: counted as 0"));
     }
 
     // After the pause, without leaving the box: marked, and heard.
