@@ -1,5 +1,6 @@
 #include "gui/qt/mark_note.hpp"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -33,16 +34,13 @@ MarkNote& MarkNote::of(QWidget& window) {
 }
 
 void MarkNote::show_below(QWidget& box, const QString& text) {
+    if (box_ != &box) {
+        watch(false);
+        box_ = &box;
+        watch(true);
+    }
     text_ = text;
-    box_ = &box;
-    QWidget& window = *parentWidget();
-    const QFontMetrics metrics(font());
-    const int width = std::min(metrics.horizontalAdvance(text_) + 2 * kPadding, window.width());
-    const int height = metrics.height() + 2 * kPadding;
-    const QPoint corner = box.mapTo(&window, QPoint(0, 0));
-    int top = corner.y() + box.height() + kGap;
-    if (top + height > window.height()) top = corner.y() - kGap - height;
-    setGeometry(std::clamp(corner.x(), 0, window.width() - width), std::max(top, 0), width, height);
+    place();
     show();
     update();
 }
@@ -51,10 +49,35 @@ void MarkNote::hide_below(QWidget& box) {
     QWidget* window = box.window();
     if (!window) return;
     auto* note = window->findChild<MarkNote*>(QString(), Qt::FindDirectChildrenOnly);
-    if (note && note->box_ == &box) {
-        note->hide();
-        note->box_ = nullptr;
+    if (!note || note->box_ != &box) return;
+    note->watch(false);
+    note->box_ = nullptr;
+    note->hide();
+}
+
+void MarkNote::place() {
+    QWidget& window = *parentWidget();
+    const QFontMetrics metrics(font());
+    const int width = std::min(metrics.horizontalAdvance(text_) + 2 * kPadding, window.width());
+    const int height = metrics.height() + 2 * kPadding;
+    const QPoint corner = box_->mapTo(&window, QPoint(0, 0));
+    int top = corner.y() + box_->height() + kGap;
+    if (top + height > window.height()) top = corner.y() - kGap - height;
+    setGeometry(std::clamp(corner.x(), 0, window.width() - width), std::max(top, 0), width, height);
+}
+
+void MarkNote::watch(bool on) {
+    for (QWidget* up = box_; up && up != parentWidget(); up = up->parentWidget()) {
+        if (on)
+            up->installEventFilter(this);
+        else
+            up->removeEventFilter(this);
     }
+}
+
+bool MarkNote::eventFilter(QObject*, QEvent* event) {
+    if (box_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) place();
+    return false;
 }
 
 void MarkNote::paintEvent(QPaintEvent*) {

@@ -26,9 +26,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Follows the box when it or anything around it moves (scrolling, a
+    // new layout after the window is resized).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit MarkNote(QWidget& window);
+    void place();
+    void watch(bool on);
 
     QString text_;
     QPointer<QWidget> box_;

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -193,6 +195,21 @@ TEST(Marks, TheMarksTextIsShownBelowTheBoxWhileItHasFocus) {
     bool danger = false;
     for (int x = 0; x < image.width(); ++x) danger = danger || image.pixelColor(x, image.height() / 2) == kDanger;
     EXPECT_TRUE(danger);
+
+    // It follows the box when the window is resized and the cards scroll:
+    // just below it, or just above where the window ends below it.
+    const auto beside_box = [&] {
+        const QRect box_at(box->mapTo(&shown.window, QPoint(0, 0)), box->size());
+        const QRect note_at = note()->geometry();
+        return note_at.top() == box_at.bottom() + 2 || note_at.bottom() == box_at.top() - 2;
+    };
+    EXPECT_TRUE(beside_box());
+    shown.resize({1024, 300});
+    EXPECT_TRUE(beside_box());
+    QScrollBar* bar = shown.window.findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40);
+    bar->setValue(bar->value() > 20 ? bar->value() - 20 : bar->value() + 20);
+    EXPECT_TRUE(beside_box());
 
     move_focus_away(shown, box);
     EXPECT_FALSE(note()->isVisible());
