@@ -151,6 +151,9 @@ echo "window closed: exit status 0"
 # than a smaller screen (Xvfb has no window manager, so there is no frame).
 opens_at() {  # screen size, expected window size
   stop_xvfb
+  # Else start_xvfb may read the last server's display number before the new
+  # server's output has emptied the file, and then an empty one.
+  rm -f "$work/display"
   start_xvfb "$work" "$1"
   env "${display_vars[@]}" DISPLAY="$DISPLAY" QT_SCALE_FACTOR=2 "$bin" >"$work/app.out" 2>"$work/app.err" &
   app_pid=$!
