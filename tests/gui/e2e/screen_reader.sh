@@ -206,7 +206,7 @@ mark
 press space
 hear '^Model GPT-4\.?$' "the model now shown"
 
-step "Shift+Tab five times to Selling Price (\$) and type 250.00 at 150 ms a key"
+step "Shift+Tab four times to Selling Price (\$) and type 250.00 at 150 ms a key"
 press shift+Tab shift+Tab shift+Tab shift+Tab
 hear '^Selling Price \(\$\) text\.$' "the selling price box"
 mark
