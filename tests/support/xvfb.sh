@@ -4,6 +4,9 @@
 # cleanup and exports DISPLAY. Needs `fail`.
 start_xvfb() {
   local work=$1 size=${2:-1280x1024}
+  # The child truncates the file only once it runs: a display file left by an
+  # earlier server would be read first.
+  rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
