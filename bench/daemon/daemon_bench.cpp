@@ -8,12 +8,13 @@
 //     sends one request and waits for its line, N times; prints p50 and p99.
 //     We run on one CPU and the programs on another, the last two we may use;
 //   daemon_bench lines KIND [--count N]
-//     writes the N request lines of a stream to standard output, for other
-//     tools to feed a program with.
+//     writes the N request lines of a stream, after the opening of a session
+//     for a kind that has one, to standard output, for other tools to feed a
+//     program with.
 // KIND is "ohm" (varied requests), "mix" (the six calculators in turn) or
 // "list", or for tessivo-mcp "mcp" (the ohm requests as tools/call in a
-// session opened by initialize) or "mcp-stateless" (the same with the _meta
-// of MCP 2026-07-28). With --versus the two programs take turns, run by run
+// session opened by initialize), "mcp-stateless" (the same with the _meta
+// of MCP 2026-07-28), or another kind of bench/daemon/request_mix.hpp. With --versus the two programs take turns, run by run
 // for streams and request by request for round trips, so a machine busy with
 // other work disturbs both alike; --versus-kind gives the second program
 // requests of another kind.
@@ -159,12 +160,14 @@ std::string program_name(const Command& command) {
 }
 
 int run_stream(const Options& options) {
-    if (!session_opening(options.kind).empty()) {
-        std::fprintf(stderr, "daemon_bench: stream takes no kind that opens a session\n");
-        return 2;
-    }
-    const std::string requests = make_requests(options.kind, options.count);
-    const std::string_view first = split_lines(std::string_view(requests).substr(0, 4096)).front();
+    // A session's opening line is the untimed first round trip, and what
+    // follows it, notifications that get no reply, goes ahead of the requests.
+    const std::string opening = session_opening(options.kind);
+    const std::string requests = opening.substr(opening.find('\n') + 1) + make_requests(options.kind, options.count);
+    const std::string first_line = opening.empty()
+                                       ? std::string(split_lines(std::string_view(requests).substr(0, 4096)).front())
+                                       : opening.substr(0, opening.find('\n') + 1);
+    const std::string_view first = first_line;
     struct Results {
         std::vector<double> rates;
         double best_cpu = 0;
@@ -322,7 +325,9 @@ int run_bench(int argc, char** argv) {
     }
     try {
         if (options.measure == "lines" && options.commands.empty()) {
-            return write_all(STDOUT_FILENO, make_requests(options.kind, options.count)) ? 0 : 1;
+            return write_all(STDOUT_FILENO, session_opening(options.kind) + make_requests(options.kind, options.count))
+                       ? 0
+                       : 1;
         }
         if (options.commands.empty() || options.runs < 1) return usage();
         if (options.measure == "stream") {

@@ -144,21 +144,59 @@ constexpr std::string_view kStatelessMeta =
 // The daemon request `line` (without its line feed) as a tools/call of its
 // tool, its other members the arguments.
 void append_tool_call(std::string_view line, std::size_t id, bool stateless, std::string& out) {
-    constexpr std::string_view kTool = R"("tool":"ohm")";
+    constexpr std::string_view kTool = R"("tool":")";
     // The tool member and the comma that joins it to the next member, or to
     // the one before when it is last; every line has other members.
     std::string arguments(line);
     const std::size_t at = arguments.find(kTool);
-    arguments.erase(arguments[at + kTool.size()] == ',' ? at : at - 1, kTool.size() + 1);
+    const std::size_t name_end = arguments.find('"', at + kTool.size());
+    const std::string tool = arguments.substr(at + kTool.size(), name_end - at - kTool.size());
+    const std::size_t member_size = name_end + 1 - at;
+    arguments.erase(arguments[at + member_size] == ',' ? at : at - 1, member_size + 1);
     out += R"({"jsonrpc":"2.0","id":)";
     out += std::to_string(id);
-    out += R"(,"method":"tools/call","params":{"name":"ohm","arguments":)";
+    out += R"(,"method":"tools/call","params":{"name":")";
+    out += tool;
+    out += R"(","arguments":)";
     out += arguments;
     if (stateless) {
         out += ',';
         out += kStatelessMeta;
     }
     out += "}}\n";
+}
+
+// The daemon requests of `daemon_kind` as tools/call messages.
+std::string tool_calls(std::string_view daemon_kind, std::size_t count, bool stateless) {
+    const std::string requests = make_requests(daemon_kind, count);
+    std::string out;
+    out.reserve(requests.size() * 2 + count * (64 + (stateless ? kStatelessMeta.size() : 0)));
+    std::size_t start = 0;
+    for (std::size_t id = 1; id <= count; ++id) {
+        const std::size_t end = requests.find('\n', start);
+        append_tool_call(std::string_view(requests).substr(start, end - start), id, stateless, out);
+        start = end + 1;
+    }
+    return out;
+}
+
+// `count` requests of a method without arguments.
+std::string method_calls(std::string_view method, std::size_t count, bool stateless) {
+    std::string out;
+    for (std::size_t id = 1; id <= count; ++id) {
+        out += R"({"jsonrpc":"2.0","id":)";
+        out += std::to_string(id);
+        out += R"(,"method":")";
+        out += method;
+        out += '"';
+        if (stateless) {
+            out += R"(,"params":{)";
+            out += kStatelessMeta;
+            out += '}';
+        }
+        out += "}\n";
+    }
+    return out;
 }
 
 }  // namespace
@@ -178,14 +216,13 @@ std::string make_requests(std::string_view kind, std::size_t count) {
         out.reserve(80 * count);
         for (std::size_t i = 0; i < count; ++i) append_mixed_request(rng, i, out);
     } else if (kind == "mcp" || kind == "mcp-stateless") {
-        const std::string ohm = make_requests("ohm", count);
-        out.reserve(ohm.size() * 2 + count * (kind == "mcp" ? 64 : 64 + kStatelessMeta.size()));
-        std::size_t start = 0;
-        for (std::size_t id = 1; id <= count; ++id) {
-            const std::size_t end = ohm.find('\n', start);
-            append_tool_call(std::string_view(ohm).substr(start, end - start), id, kind != "mcp", out);
-            start = end + 1;
-        }
+        out = tool_calls("ohm", count, kind != "mcp");
+    } else if (kind == "mcp-mix" || kind == "mcp-mix-stateless") {
+        out = tool_calls("mix", count, kind != "mcp-mix");
+    } else if (kind == "mcp-list" || kind == "mcp-list-stateless") {
+        out = method_calls("tools/list", count, kind != "mcp-list");
+    } else if (kind == "mcp-discover") {
+        out = method_calls("server/discover", count, true);
     } else {
         throw std::invalid_argument("unknown request kind: " + std::string(kind));
     }
@@ -193,7 +230,7 @@ std::string make_requests(std::string_view kind, std::size_t count) {
 }
 
 std::string session_opening(std::string_view kind) {
-    if (kind != "mcp") return {};
+    if (kind != "mcp" && kind != "mcp-mix" && kind != "mcp-list") return {};
     return R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25",)"
            R"("capabilities":{},"clientInfo":{"name":"bench","version":"1.0.0"}}})"
            "\n"

@@ -12,8 +12,10 @@ namespace tessivo::bench {
 // with varied inputs in a varied order (the ohm requests as in "ohm"). For
 // tessivo-mcp, "mcp" is the same ohm requests as tools/call messages of a
 // session opened by initialize, and "mcp-stateless" the same with the _meta
-// of MCP 2026-07-28, as the official v2 client sends it. The same count
-// always gives the same text.
+// of MCP 2026-07-28, as the official v2 client sends it; "mcp-mix" and
+// "mcp-mix-stateless" do the same with the "mix" requests; "mcp-list",
+// "mcp-list-stateless" and "mcp-discover" repeat tools/list and
+// server/discover. The same count always gives the same text.
 std::string make_requests(std::string_view kind, std::size_t count);
 
 // What a peer of that kind sends before its requests, one line that gets a

@@ -6,12 +6,13 @@
 #include <utility>
 
 #include "json/event_reader.hpp"
+#include "mcp/constant_results.hpp"
 #include "mcp/message_sink.hpp"
 #include "mcp/protocol_version.hpp"
 #include "mcp/server_identity.hpp"
 #include "mcp/stateless.hpp"
+#include "mcp/response_writer.hpp"
 #include "mcp/tool_call.hpp"
-#include "mcp/tool_list.hpp"
 
 namespace tessivo::mcp {
 
@@ -124,12 +125,7 @@ bool Session::respond(const MessageFields& message, bool in_batch, std::string& 
     // does: notifications/initialized only confirms what initialize settled,
     // and a cancelled request was answered before the next line was read.
     if (!call.id.present()) return false;
-    Outcome outcome = dispatch(message, call.method, in_batch);
-    if (auto* failure = std::get_if<jsonrpc::Error>(&outcome)) {
-        jsonrpc::write_error(call.id, *failure, out);
-    } else {
-        jsonrpc::write_result(call.id, std::get<json::Value>(outcome), out);
-    }
+    write_response(call.id, dispatch(message, call.method, in_batch), out);
     return true;
 }
 
@@ -167,7 +163,7 @@ Outcome Session::dispatch(const MessageFields& message, std::string_view method,
     if (method == "tools/list") {
         // One page holds every tool, so no cursor was ever handed out.
         if (message.cursor.present()) return error(jsonrpc::kInvalidParams, "Invalid params: unknown cursor");
-        return json::Value(tools_list_result());
+        return WrittenResult{tools_list_json(false)};
     }
     return call_tool(message, protocol_version_);
 }

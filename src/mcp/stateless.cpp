@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "mcp/constant_results.hpp"
 #include "mcp/protocol_version.hpp"
 #include "mcp/server_identity.hpp"
 #include "mcp/tool_call.hpp"
-#include "mcp/tool_list.hpp"
 
 namespace tessivo::mcp::stateless {
 
@@ -22,37 +22,28 @@ constexpr std::uint64_t kCacheMs = 24 * 60 * 60 * 1000;
 
 jsonrpc::Error invalid_params(std::string message) { return {jsonrpc::kInvalidParams, std::move(message)}; }
 
-void mark_cacheable(json::Object& result) {
-    result.set("ttlMs", json::Value(kCacheMs));
-    result.set("cacheScope", json::Value("public"));
-}
-
-json::Object discover_result() {
-    json::Array versions;
-    for (std::string_view version : kStatelessProtocolVersions) versions.emplace_back(version);
-    json::Object capabilities;
-    capabilities.set("tools", json::Value(json::Object{}));
-    json::Object result;
-    result.set("supportedVersions", json::Value(std::move(versions)));
-    result.set("capabilities", json::Value(std::move(capabilities)));
-    result.set("instructions", json::Value(kInstructions));
-    mark_cacheable(result);
-    return result;
-}
-
 // What a method gives before it is marked as a complete result.
 Outcome method_outcome(const MessageFields& message, std::string_view method, std::string_view version) {
-    if (method == "server/discover") return json::Value(discover_result());
+    if (method == "server/discover") return WrittenResult{discover_json()};
     if (method == "tools/list") {
         // One page holds every tool, so no cursor was ever handed out.
         if (message.cursor.present()) return invalid_params("Invalid params: unknown cursor");
-        json::Object result = tools_list_result();
-        mark_cacheable(result);
-        return json::Value(std::move(result));
+        return WrittenResult{tools_list_json(true)};
     }
     if (method == "tools/call") return call_tool(message, version);
     // initialize, ping and logging/setLevel among them: 2026-07-28 removed them.
     return jsonrpc::Error{jsonrpc::kMethodNotFound, "Method not found: ", method};
+}
+
+// Marks a result complete; the kept bytes of a constant one already are.
+void complete(Outcome& outcome) {
+    if (auto* result = std::get_if<json::Value>(&outcome)) {
+        mark_complete(std::get<json::Object>(result->data));
+    } else if (auto* reply = std::get_if<ToolReply>(&outcome)) {
+        reply->stateless = true;
+    } else if (auto* error = std::get_if<ToolError>(&outcome)) {
+        error->stateless = true;
+    }
 }
 
 }  // namespace
@@ -83,14 +74,37 @@ Outcome answer(const MessageFields& message, std::string_view method) {
     }
 
     Outcome outcome = method_outcome(message, method, version.text);
-    if (auto* result = std::get_if<json::Value>(&outcome)) {
-        json::Object& object = std::get<json::Object>(result->data);
-        object.set("resultType", json::Value("complete"));
-        json::Object meta;
-        meta.set("io.modelcontextprotocol/serverInfo", json::Value(server_info()));
-        object.set("_meta", json::Value(std::move(meta)));
-    }
+    complete(outcome);
     return outcome;
+}
+
+void mark_complete(json::Object& result) {
+    result.set("resultType", json::Value("complete"));
+    result.set("_meta", json::Value(result_meta()));
+}
+
+json::Object result_meta() {
+    json::Object meta;
+    meta.set("io.modelcontextprotocol/serverInfo", json::Value(server_info()));
+    return meta;
+}
+
+void mark_cacheable(json::Object& result) {
+    result.set("ttlMs", json::Value(kCacheMs));
+    result.set("cacheScope", json::Value("public"));
+}
+
+json::Object discover_result() {
+    json::Array versions;
+    for (std::string_view version : kStatelessProtocolVersions) versions.emplace_back(version);
+    json::Object capabilities;
+    capabilities.set("tools", json::Value(json::Object{}));
+    json::Object result;
+    result.set("supportedVersions", json::Value(std::move(versions)));
+    result.set("capabilities", json::Value(std::move(capabilities)));
+    result.set("instructions", json::Value(kInstructions));
+    mark_cacheable(result);
+    return result;
 }
 
 }  // namespace tessivo::mcp::stateless

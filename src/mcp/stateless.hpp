@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "json/value.hpp"
 #include "mcp/message.hpp"
 #include "mcp/outcome.hpp"
 
@@ -15,5 +16,15 @@ bool is_stateless(const MessageFields& message, std::string_view method);
 
 // Its result, with resultType and the server's identity in _meta, or its error.
 Outcome answer(const MessageFields& message, std::string_view method);
+
+// The members every complete result gets: resultType and, in _meta, the
+// server's identity (result_meta).
+void mark_complete(json::Object& result);
+json::Object result_meta();
+// The members of a result that is the same for every client while the server runs.
+void mark_cacheable(json::Object& result);
+
+// The server/discover result before it is marked complete.
+json::Object discover_result();
 
 }  // namespace tessivo::mcp::stateless

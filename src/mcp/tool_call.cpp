@@ -1,11 +1,11 @@
 #include "mcp/tool_call.hpp"
 
+#include <string>
 #include <utility>
 
 #include "daemon/catalogue.hpp"
-#include "json/reader.hpp"
-#include "json/writer.hpp"
 #include "daemon/tools.hpp"
+#include "json/event_reader.hpp"
 #include "mcp/protocol_version.hpp"
 #include "mcp/tool_arguments.hpp"
 
@@ -15,39 +15,40 @@ namespace {
 
 using Kind = Field::Kind;
 
-json::Value text_content(std::string text) {
-    json::Object item;
-    item.set("type", json::Value("text"));
-    item.set("text", json::Value(std::move(text)));
-    json::Array content;
-    content.emplace_back(std::move(item));
-    return json::Value(std::move(content));
+// The text of a calculator's error reply, {"error":TEXT}, unescaped where it
+// stands; the reply is read by the one grammar, as any JSON text is.
+class ErrorTextSink {
+public:
+    std::string_view text;
+
+    void key(std::string_view) {}
+    void string(std::string_view value) { text = value; }
+    void begin_object() {}
+    void end_object() {}
+    void begin_array() {}
+    void end_array() {}
+    void number(const json::Number&, std::string_view) {}
+    void boolean(bool) {}
+    void null() {}
+};
+
+// A success reply is told from an error reply by its first key, and the
+// response writer adds "notes" to it: no result may take either name.
+constexpr bool no_result_named(std::string_view name) {
+    for (const daemon::Tool& tool : daemon::tool_catalogue) {
+        for (const daemon::ToolOutput& output : tool.outputs) {
+            if (output.name == name) return false;
+        }
+    }
+    return true;
 }
+static_assert(no_result_named("error") && no_result_named("notes"), "no result is called error or notes");
 
 jsonrpc::Error invalid_params(std::string message, std::string_view subject = {}) {
     return {jsonrpc::kInvalidParams, std::move(message), subject};
 }
 
 }  // namespace
-
-json::Object tool_error(std::string text) {
-    json::Object result;
-    result.set("content", text_content(std::move(text)));
-    result.set("isError", json::Value(true));
-    return result;
-}
-
-json::Object tool_result(json::Object reply) {
-    // An error reply does not match the tool's output schema, so it travels
-    // as the text of a failed call only.
-    if (const json::Value* error = reply.find("error"); error != nullptr && error->as_string() != nullptr) {
-        return tool_error(*error->as_string());
-    }
-    json::Object result;
-    result.set("content", text_content(json::to_string(json::Value(reply))));
-    result.set("structuredContent", json::Value(std::move(reply)));
-    return result;
-}
 
 Outcome call_tool(const MessageFields& message, std::string_view version) {
     if (!message.params.present()) return invalid_params("Invalid params: tools/call needs params with a tool name");
@@ -63,7 +64,7 @@ Outcome call_tool(const MessageFields& message, std::string_view version) {
     }
     const daemon::Request& arguments = message.argument_members;
     if (std::string problems = argument_problems(tool->inputs, arguments); !problems.empty()) {
-        if (reports_bad_arguments_as_tool_errors(version)) return json::Value(tool_error(std::move(problems)));
+        if (reports_bad_arguments_as_tool_errors(version)) return ToolError{std::move(problems)};
         return invalid_params(std::move(problems));
     }
 
@@ -74,9 +75,16 @@ Outcome call_tool(const MessageFields& message, std::string_view version) {
     daemon::Reply reply(reply_text);
     daemon::calculator_reply(static_cast<std::size_t>(tool - daemon::tool_catalogue.data()), arguments, reply);
     reply.close();
-    // The daemon's reply, read back as the structured result.
-    json::ParseResult parsed = json::parse(reply_text.view());
-    return json::Value(tool_result(std::get<json::Object>(std::move(std::get<json::Value>(parsed).data))));
+    // An error reply does not match the tool's output schema, so it travels
+    // as the text of a failed call only.
+    constexpr std::string_view kErrorReply = R"({"error":)";
+    if (reply_text.view().starts_with(kErrorReply)) {
+        // Read where it stands: the reply's bytes are ours to change.
+        ErrorTextSink sink;
+        static_cast<void>(json::read(std::span<char>(reply_text.room(0) - reply_text.size(), reply_text.size()), sink));
+        return ToolError{std::string(sink.text)};
+    }
+    return ToolReply{reply_text.view()};
 }
 
 }  // namespace tessivo::mcp

@@ -1,21 +1,15 @@
 #pragma once
-#include <string>
 #include <string_view>
 
-#include "json/value.hpp"
 #include "mcp/message.hpp"
 #include "mcp/outcome.hpp"
 
 namespace tessivo::mcp {
 
 // `tools/call`: the daemon's reply for the named calculator on the arguments
-// (none means {}), under the negotiated protocol version.
+// (none means {}), under the negotiated protocol version. A success views
+// into a buffer the next call overwrites, so it is written before the next
+// message is read.
 Outcome call_tool(const MessageFields& message, std::string_view version);
-
-// The tool result for a calculator's reply object.
-json::Object tool_result(json::Object reply);
-
-// A failed call whose text tells the model what went wrong.
-json::Object tool_error(std::string text);
 
 }  // namespace tessivo::mcp
