@@ -1,0 +1,152 @@
+#include "tree_reference.hpp"
+
+#include <cstdint>
+#include <utility>
+
+#include "daemon/catalogue.hpp"
+#include "daemon/dispatch.hpp"
+#include "json/reader.hpp"
+#include "json/writer.hpp"
+#include "mcp/server_identity.hpp"
+#include "mcp/stateless.hpp"
+#include "mcp/tool_list.hpp"
+
+namespace tessivo::testing::tree_reference {
+
+namespace {
+
+json::Value parse(std::string_view text) { return std::get<json::Value>(json::parse(text)); }
+
+const json::Value* find(const json::Value& value, std::string_view key) {
+    const json::Object* object = value.as_object();
+    return object != nullptr ? object->find(key) : nullptr;
+}
+
+json::Object text_item(std::string text) {
+    json::Object item;
+    item.set("type", json::Value("text"));
+    item.set("text", json::Value(std::move(text)));
+    return item;
+}
+
+json::Object tool_error(std::string text) {
+    json::Array content;
+    content.emplace_back(text_item(std::move(text)));
+    json::Object result;
+    result.set("content", json::Value(std::move(content)));
+    result.set("isError", json::Value(true));
+    return result;
+}
+
+json::Object protocol_error(std::string message) {
+    json::Object error;
+    error.set("code", json::Value(std::int64_t{-32602}));
+    error.set("message", json::Value(std::move(message)));
+    return error;
+}
+
+// What a model must mend in the arguments, as the inputSchema types them.
+std::string argument_problems(const daemon::Tool& tool, const json::Object& arguments) {
+    std::string text;
+    for (const daemon::ToolInput& input : tool.inputs) {
+        const json::Value* given = arguments.find(input.name);
+        if (given == nullptr) continue;
+        const bool text_input = input.kind == daemon::ToolInput::Kind::Text;
+        if (text_input ? given->as_string() != nullptr : given->is_number()) continue;
+        text += text.empty() ? "Invalid arguments: " : "; ";
+        text += std::string(input.name) + (text_input ? " must be a string" : " must be a number");
+    }
+    return text;
+}
+
+// The daemon's reply to the tool's request with these arguments, read as a tree.
+json::Object daemon_reply(std::string_view tool, const json::Object& arguments) {
+    json::Object request = arguments;
+    request.set("tool", json::Value(tool));
+    return std::get<json::Object>(parse(daemon::handle_request(json::to_string(json::Value(std::move(request))))).data);
+}
+
+// The result of a tools/call, or the protocol error in `error`.
+json::Object call_result(const json::Value& params, std::string_view version, bool stateless, json::Object& error) {
+    const json::Value* name = find(params, "name");
+    if (name == nullptr || name->as_string() == nullptr) {
+        error = protocol_error("Invalid params: name must be a string");
+        return {};
+    }
+    const daemon::Tool* tool = daemon::find_tool(*name->as_string());
+    if (tool == nullptr) {
+        error = protocol_error("Unknown tool: " + *name->as_string());
+        return {};
+    }
+    const json::Value* given = find(params, "arguments");
+    if (given != nullptr && given->as_object() == nullptr) {
+        error = protocol_error("Invalid params: arguments must be an object");
+        return {};
+    }
+    const json::Object arguments = given != nullptr ? *given->as_object() : json::Object{};
+    if (std::string problems = argument_problems(*tool, arguments); !problems.empty()) {
+        if (stateless || version >= "2025-11-25") return tool_error(std::move(problems));
+        error = protocol_error(std::move(problems));
+        return {};
+    }
+    json::Object reply = daemon_reply(tool->name, arguments);
+    if (const json::Value* refusal = reply.find("error")) return tool_error(*refusal->as_string());
+    return tool_result(json::to_string(json::Value(reply)), {});
+}
+
+}  // namespace
+
+json::Object tool_result(std::string_view reply_text, const std::vector<std::string>& notes) {
+    json::Object reply = std::get<json::Object>(parse(reply_text).data);
+    json::Array content;
+    if (!notes.empty()) {
+        json::Array texts;
+        std::string lines;
+        for (const std::string& note : notes) {
+            texts.emplace_back(note);
+            lines += (lines.empty() ? "" : "\n") + note;
+        }
+        reply.set("notes", json::Value(std::move(texts)));
+        content.emplace_back(text_item(json::to_string(json::Value(reply))));
+        content.emplace_back(text_item(std::move(lines)));
+    } else {
+        content.emplace_back(text_item(json::to_string(json::Value(reply))));
+    }
+    json::Object result;
+    result.set("content", json::Value(std::move(content)));
+    result.set("structuredContent", json::Value(std::move(reply)));
+    return result;
+}
+
+std::string response(std::string_view request_text, std::string_view version, bool stateless) {
+    const json::Value request = parse(request_text);
+    const std::string& method = *find(request, "method")->as_string();
+    const json::Value* params = find(request, "params");
+    json::Object error;
+    json::Object result;
+    if (method == "tools/list") {
+        result = mcp::tools_list_result();
+        if (stateless) mcp::stateless::mark_cacheable(result);
+    } else if (method == "server/discover") {
+        result = mcp::stateless::discover_result();
+    } else {
+        result = call_result(params != nullptr ? *params : json::Value(), version, stateless, error);
+    }
+    json::Object response;
+    response.set("jsonrpc", json::Value("2.0"));
+    response.set("id", *find(request, "id"));
+    if (!error.empty()) {
+        response.set("error", json::Value(std::move(error)));
+    } else {
+        if (stateless) {
+            json::Object meta;
+            meta.set("io.modelcontextprotocol/serverInfo", json::Value(mcp::server_info()));
+            result.set("_meta", json::Value(std::move(meta)));
+            result.set("resultType", json::Value("complete"));
+        }
+        response.set("result", json::Value(std::move(result)));
+    }
+    return json::to_string(json::Value(std::move(response)));
+}
+
+}  // namespace tessivo::testing::tree_reference
