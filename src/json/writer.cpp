@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "json/plain_bytes.hpp"
 
 namespace tessivo::json {
 
@@ -195,10 +198,40 @@ void write_string(std::string_view text, std::string& out) {
 void write_string_content(std::string_view text, std::string& out) { Writer(out).content(text); }
 
 char* write_string_content(char* out, std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+#if defined(__SSE2__)
+    // Sixteen bytes at a time are copied whole, and the output advanced to
+    // the first that needs an escape: against a byte at a time, a third of
+    // the instructions of the JSON text of a tool call's reply, which has an
+    // escape every seven bytes. The room asked for, kMaxEscapeBytes a byte,
+    // holds a whole block wherever sixteen bytes of the text are left.
+    while (end - p >= 16) {
+        std::memcpy(out, p, 16);
+        const unsigned marks = non_plain_mask16(p);
+        if (marks == 0) {
+            p += 16;
+            out += 16;
+            continue;
+        }
+        const int plain = std::countr_zero(marks);
+        p += plain;
+        out += plain;
+        // Mostly a quote: its two bytes written straight.
+        const auto byte = static_cast<unsigned char>(*p++);
+        if (const char letter = kEscape[byte]; letter != 'u') {
+            out[0] = '\\';
+            out[1] = letter;
+            out += 2;
+        } else {
+            out = write_escape(out, byte);
+        }
+    }
+#endif
+    for (; p != end; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
         if (kEscape[byte] == 0) {
-            *out++ = c;
+            *out++ = *p;
         } else {
             out = write_escape(out, byte);
         }

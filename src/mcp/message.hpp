@@ -21,7 +21,7 @@ struct Field {
 // What this server reads of one JSON-RPC message: the envelope's members and,
 // of `params`, the members its methods take. Nothing else is kept, however
 // deep or large it is; the views stay valid as long as the message text.
-struct MessageFields {
+struct MessageEnvelope {
     Field::Kind kind = Field::Kind::Absent;  // of the message itself
     Field jsonrpc, id, method, params;
     bool has_result_or_error = false;
@@ -31,8 +31,19 @@ struct MessageFields {
     // handshake declares (io.modelcontextprotocol/protocolVersion and
     // io.modelcontextprotocol/clientCapabilities).
     Field meta_protocol_version, meta_client_capabilities;
+};
+
+struct MessageFields : MessageEnvelope {
     // Of arguments, when it is an object: its members as a calculator reads them.
     daemon::Request argument_members;
+
+    // Nothing read, as for a new message: the envelope cleared and the
+    // argument members only marked absent, not each cleared (a fifth of the
+    // reading of a short message).
+    void reset() {
+        static_cast<MessageEnvelope&>(*this) = MessageEnvelope{};
+        argument_members.clear();
+    }
 };
 
 }  // namespace tessivo::mcp

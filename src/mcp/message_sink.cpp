@@ -89,7 +89,7 @@ void MessageSink::close() {
 }
 
 void MessageSink::begin_message(Field::Kind kind) {
-    fields_ = MessageFields{};
+    fields_.reset();
     fields_.kind = kind;
     if (kind == Field::Kind::Object) {
         message_depth_ = depth_ + 1;

@@ -71,6 +71,34 @@ TEST(Writer, EscapesAtEveryPlaceOfShortAndWordSizedTexts) {
     }
 }
 
+// The writer into room made by the caller copies sixteen bytes at a time:
+// escapes at any two places of texts up to three blocks long, and runs of
+// them, come out as the writer of a string writes them.
+TEST(Writer, WritesIntoRoomAsIntoAString) {
+    for (std::size_t length = 1; length <= 48; ++length) {
+        for (std::size_t first = 0; first < length; ++first) {
+            for (const std::size_t second : {first, first + 1, length - 1, (first + 17) % length}) {
+                for (const char special : {'"', '\\', '\n', '\x1f'}) {
+                    std::string text;
+                    for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+                    text[first] = special;
+                    text[second] = second % 2 == 0 ? '"' : '\x01';
+                    std::string expected;
+                    write_string_content(text, expected);
+                    std::string room(text.size() * kMaxEscapeBytes, '\0');
+                    const char* end = write_string_content(room.data(), std::string_view(text));
+                    EXPECT_EQ(std::string_view(room.data(), static_cast<std::size_t>(end - room.data())), expected)
+                        << length << " " << first << " " << second;
+                }
+            }
+        }
+    }
+    const std::string utf8 = "Ω ✓ \xf0\x9f\x98\x80 raw UTF-8 stays as it is, escapes \"or\" not";
+    std::string room(utf8.size() * kMaxEscapeBytes, '\0');
+    EXPECT_EQ(std::string(room.data(), write_string_content(room.data(), std::string_view(utf8))),
+              "Ω ✓ \xf0\x9f\x98\x80 raw UTF-8 stays as it is, escapes \\\"or\\\" not");
+}
+
 TEST(Writer, WritesObjectsCompactInKeyByteOrder) {
     Object inner;
     inner.set("z", Value(Array{Value("x"), Value(nullptr), Value(true), Value(false)}));
