@@ -1,11 +1,13 @@
 #include <array>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "daemon/calculator_inputs.hpp"
 #include "daemon/catalogue.hpp"
 #include "daemon/tools.hpp"
+#include "json/writer.hpp"
 
 namespace tessivo::daemon {
 
@@ -73,6 +75,65 @@ inline constexpr auto kPieces = [] {
     return pieces;
 }();
 
+// The same pieces as the content of a JSON text, each quote and backslash
+// escaped, for the reply's text that tessivo-mcp sends beside the reply: made
+// when the program is built, so the text costs copies, not an escape.
+template <std::size_t C>
+inline constexpr auto kTextPieces = [] {
+    constexpr auto& raw = kPieces<C>;
+    ReplyPieces<C> pieces;
+    for (std::size_t h = 0; h <= ReplyPieces<C>::kHoles; ++h) {
+        pieces.start[h] = pieces.size;
+        for (std::size_t i = raw.start[h]; i < raw.start[h + 1]; ++i) {
+            if (raw.text[i] == '"' || raw.text[i] == '\\') pieces.put("\\");
+            pieces.text[pieces.size++] = raw.text[i];
+        }
+    }
+    pieces.start[ReplyPieces<C>::kHoles + 1] = pieces.size;
+    return pieces;
+}();
+
+// What a reply writes beside itself: nothing, for the daemon.
+struct NoText {
+    static constexpr bool kOn = false;
+};
+
+// The reply's JSON as the content of a JSON text, into `out`: the text
+// pieces, the formatted results as they are (they hold nothing that JSON
+// escapes), a text result escaped twice.
+class ReplyText {
+public:
+    static constexpr bool kOn = true;
+    explicit ReplyText(Output& out) : out_(out) {}
+
+    template <std::size_t C, std::size_t H>
+    void piece() {
+        constexpr auto& pieces = kTextPieces<C>;
+        out_.append({pieces.text.data() + pieces.start[H], pieces.start[H + 1] - pieces.start[H]});
+    }
+    void put(std::string_view bytes) { out_.append(bytes); }
+    void result(const char* begin, const char* end) { out_.append({begin, static_cast<std::size_t>(end - begin)}); }
+    // A text result, which the reply writes escaped with its quotes and comma.
+    void text(std::string_view text, bool written_as_is) {
+        put(R"(\")");
+        if (written_as_is) {
+            put(text);
+        } else {
+            std::string once;
+            json::write_string_content(text, once);
+            std::string twice;
+            json::write_string_content(once, twice);
+            put(twice);
+        }
+        put(R"(\",)");
+    }
+    // The last member's comma becomes the closing brace, as in the reply.
+    void close() { *(out_.room(0) - 1) = '}'; }
+
+private:
+    Output& out_;
+};
+
 template <std::size_t C, std::size_t H>
 char* write_piece(char* p) {
     constexpr auto& pieces = kPieces<C>;
@@ -90,16 +151,22 @@ char* write_piece(char* p) {
     return true;
 }
 
-// The result of hole H; a text commits what is written and opens a new run after it.
-template <std::size_t C, std::size_t H>
-char* write_result(char* p, const auto& values, Reply& reply) {
+// The result of hole H; a text commits what is written and opens a new run
+// after it. Beside the reply, `text` gets the result as the reply's text holds it.
+template <std::size_t C, std::size_t H, class Text>
+char* write_result(char* p, const auto& values, Reply& reply, Text& text) {
     constexpr const auto& result = calculator<C>.results[kPieces<C>.result[H]];
-    if constexpr (result.format == Format::Num || result.format == Format::Eng) {
-        return fmt_num_to(p, values.*result.number);
-    } else if constexpr (result.format == Format::Money) {
-        return fmt_money_to(p, values.*result.number);
-    } else if constexpr (result.format == Format::Pct) {
-        return fmt_pct_to(p, values.*result.number);
+    if constexpr (result.format != Format::Text) {
+        char* const start = p;
+        if constexpr (result.format == Format::Num || result.format == Format::Eng) {
+            p = fmt_num_to(p, values.*result.number);
+        } else if constexpr (result.format == Format::Money) {
+            p = fmt_money_to(p, values.*result.number);
+        } else {
+            p = fmt_pct_to(p, values.*result.number);
+        }
+        if constexpr (Text::kOn) text.result(start, p);
+        return p;
     } else {
         reply.commit(p);
         if constexpr (result.row_name) {
@@ -110,11 +177,18 @@ char* write_result(char* p, const auto& values, Reply& reply) {
             } else {
                 reply.text(values.*result.text);
             }
+            if constexpr (Text::kOn) text.text(values.*result.text, as_is);
         } else {
             reply.text(values.*result.text);
+            if constexpr (Text::kOn) text.text(values.*result.text, false);
         }
         return reply.room(kPieces<C>.run_bound[H + 1]);
     }
+}
+
+template <std::size_t C, std::size_t H, class Text>
+void text_piece(Text& text) {
+    if constexpr (Text::kOn) text.template piece<C, H>();
 }
 
 // Each calculator's reply, one function per calculator made by the compiler
@@ -125,8 +199,8 @@ char* write_result(char* p, const auto& values, Reply& reply) {
 // formats are made part of it, which saves another 3% of an ohm request's
 // instructions and 2% of a mixed one's (the out-of-line rare paths of the
 // formats stay out).
-template <std::size_t C>
-[[gnu::flatten]] void answer(const Request& request, Reply& reply) {
+template <std::size_t C, class Text>
+[[gnu::flatten]] void answer(const Request& request, Reply& reply, Text& text) {
     constexpr const auto& described = calculator<C>;
     const auto inputs = calculator_inputs<C>(request);
     if constexpr (!described.refusal.empty()) {
@@ -139,10 +213,27 @@ template <std::size_t C>
     }
     const auto values = described.compute(inputs);
     char* p = reply.room(kPieces<C>.run_bound[0]);
+    if constexpr (Text::kOn) text.put("{");
     [&]<std::size_t... H>(std::index_sequence<H...>) {
-        ((p = write_piece<C, H>(p), p = write_result<C, H>(p, values, reply)), ...);
+        ((p = write_piece<C, H>(p), text_piece<C, H>(text), p = write_result<C, H>(p, values, reply, text)), ...);
     }(std::make_index_sequence<ReplyPieces<C>::kHoles>{});
     reply.commit(write_piece<C, ReplyPieces<C>::kHoles>(p));
+    if constexpr (Text::kOn) {
+        text.template piece<C, ReplyPieces<C>::kHoles>();
+        text.close();
+    }
+}
+
+template <std::size_t C>
+void answer(const Request& request, Reply& reply) {
+    NoText none;
+    answer<C>(request, reply, none);
+}
+
+template <std::size_t C>
+void answer_with_text(const Request& request, Reply& reply, Output& text) {
+    ReplyText beside(text);
+    answer<C>(request, reply, beside);
 }
 
 using Answer = void (*)(const Request& request, Reply& reply);
@@ -150,10 +241,19 @@ constexpr auto kAnswers = []<std::size_t... C>(std::index_sequence<C...>) {
     return std::array<Answer, sizeof...(C)>{answer<C>...};
 }(std::make_index_sequence<kCalculatorCount>{});
 
+using AnswerWithText = void (*)(const Request& request, Reply& reply, Output& text);
+constexpr auto kAnswersWithText = []<std::size_t... C>(std::index_sequence<C...>) {
+    return std::array<AnswerWithText, sizeof...(C)>{answer_with_text<C>...};
+}(std::make_index_sequence<kCalculatorCount>{});
+
 }  // namespace
 
 void calculator_reply(std::size_t tool_index, const Request& request, Reply& reply) {
     kAnswers[tool_index](request, reply);
+}
+
+void calculator_reply_and_text(std::size_t tool_index, const Request& request, Reply& reply, Output& text) {
+    kAnswersWithText[tool_index](request, reply, text);
 }
 
 }  // namespace tessivo::daemon

@@ -31,6 +31,9 @@ struct ToolReply {
     // Whether the result is one of a request served without a handshake
     // (2026-07-28): it then carries resultType and the server's identity.
     bool stateless = false;
+    // The reply's JSON as the content of a JSON text, when the calculator
+    // wrote it beside the reply; else, or with notes, the writer escapes it.
+    std::string_view text = {};
 };
 
 // A call that failed in a way the model can read and mend (isError: true):

@@ -153,7 +153,11 @@ void write_tool_reply(const Field& id, const ToolReply& reply, std::string& out)
                        structured.size() + notes_bound);
     put_id(id, tail);
     open_content(reply.stateless, tail);
-    tail.escaped(structured);
+    if (reply.notes.empty() && !reply.text.empty()) {
+        tail.put(reply.text);
+    } else {
+        tail.escaped(structured);
+    }
     tail.put(kCloseItem);
     if (!reply.notes.empty()) {
         tail.put(kNextItem);

@@ -69,11 +69,15 @@ Outcome call_tool(const MessageFields& message, std::string_view version) {
     }
 
     // Kept from call to call, on the server's one thread: a calculator's
-    // reply is short, and then takes no allocation.
+    // reply is short, and then takes no allocation. The calculator writes
+    // the reply's text content beside it, from pieces escaped when building.
     static daemon::Output reply_text;
+    static daemon::Output content_text;
     reply_text.clear();
+    content_text.clear();
     daemon::Reply reply(reply_text);
-    daemon::calculator_reply(static_cast<std::size_t>(tool - daemon::tool_catalogue.data()), arguments, reply);
+    daemon::calculator_reply_and_text(static_cast<std::size_t>(tool - daemon::tool_catalogue.data()), arguments,
+                                      reply, content_text);
     reply.close();
     // An error reply does not match the tool's output schema, so it travels
     // as the text of a failed call only.
@@ -84,7 +88,7 @@ Outcome call_tool(const MessageFields& message, std::string_view version) {
         static_cast<void>(json::read(std::span<char>(reply_text.room(0) - reply_text.size(), reply_text.size()), sink));
         return ToolError{std::string(sink.text)};
     }
-    return ToolReply{reply_text.view()};
+    return ToolReply{reply_text.view(), {}, false, content_text.view()};
 }
 
 }  // namespace tessivo::mcp
