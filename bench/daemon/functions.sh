@@ -44,7 +44,8 @@ per_function() {
                 best = ""
                 for (f in own) if (best == "" || own[f] > own[best]) best = f
                 if (best == "" || own[best] < 1) break
-                printf "  %7.0f %5.1f%%  %s\n", own[best], 100 * own[best] / per, best
+                # A long template name is cut: its start tells it apart.
+                printf "  %7.0f %5.1f%%  %s\n", own[best], 100 * own[best] / per, substr(best, 1, 100)
                 delete own[best]
             }
         }' "$7" "$8"

@@ -86,18 +86,19 @@ static_assert(kPiecesBound >= kOpenItem.size() + kOpenStatelessMeta.size() + kAf
                                    kNextItem.size() + kAfterContent.size() + kIsError.size() + kResultType.size() +
                                    kStructured.size() + 2);
 
-// The result object's start and its first text item's opening quote.
-void open_content(bool stateless, Tail& tail) {
-    if (stateless) {
+// The result object's start and its first text item's opening quote: `meta`
+// is the _meta of a result without a handshake, empty for a session's.
+void open_content(std::string_view meta, Tail& tail) {
+    if (!meta.empty()) {
         tail.put(kOpenStatelessMeta);
-        tail.put(stateless_meta_json());
+        tail.put(meta);
         tail.put(kAfterMeta);
     } else {
         tail.put(kOpenItem);
     }
 }
 
-std::size_t open_bound(bool stateless) { return stateless ? stateless_meta_json().size() : 0; }
+std::string_view meta_of(bool stateless) { return stateless ? stateless_meta_json() : std::string_view(); }
 
 // The end of a member's value in a reply object whose values are texts or
 // arrays of texts, starting at its first byte.
@@ -149,11 +150,14 @@ void write_tool_reply(const Field& id, const ToolReply& reply, std::string& out)
         structured = with_notes;
         for (std::string_view note : reply.notes) notes_bound += Tail::escaped_bound(note) + kNoteSeparator.size();
     }
-    Tail tail(out, id_bound(id) + kPiecesBound + open_bound(reply.stateless) + Tail::escaped_bound(structured) +
-                       structured.size() + notes_bound);
+    // The text content as the calculator wrote it, unless notes changed the JSON.
+    const bool text_given = reply.notes.empty() && !reply.text.empty();
+    const std::size_t text_bound = text_given ? reply.text.size() : Tail::escaped_bound(structured);
+    const std::string_view meta = meta_of(reply.stateless);
+    Tail tail(out, id_bound(id) + kPiecesBound + meta.size() + text_bound + structured.size() + notes_bound);
     put_id(id, tail);
-    open_content(reply.stateless, tail);
-    if (reply.notes.empty() && !reply.text.empty()) {
+    open_content(meta, tail);
+    if (text_given) {
         tail.put(reply.text);
     } else {
         tail.escaped(structured);
@@ -175,9 +179,10 @@ void write_tool_reply(const Field& id, const ToolReply& reply, std::string& out)
 }
 
 void write_tool_error(const Field& id, const ToolError& error, std::string& out) {
-    Tail tail(out, id_bound(id) + kPiecesBound + open_bound(error.stateless) + Tail::escaped_bound(error.text));
+    const std::string_view meta = meta_of(error.stateless);
+    Tail tail(out, id_bound(id) + kPiecesBound + meta.size() + Tail::escaped_bound(error.text));
     put_id(id, tail);
-    open_content(error.stateless, tail);
+    open_content(meta, tail);
     tail.escaped(error.text);
     tail.put(kCloseItem);
     tail.put(kAfterContent);
