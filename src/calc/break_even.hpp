@@ -56,6 +56,12 @@ inline constexpr BreakEvenCalculator::Item kBreakEvenCard[] = {
     block(&BeState::variable),
 };
 
+inline constexpr BreakEvenCalculator::Note kBreakEvenNotes[] = {
+    // With no fixed costs, selling nothing already breaks even.
+    {.applies = [](const BreakEvenInputs& in, const BreakEven&) { return in.price <= in.variable && in.fixed != 0; },
+     .text = "price does not exceed the variable cost: break-even is never reached"},
+};
+
 inline constexpr BreakEvenCalculator kBreakEven{
     .name = "break_even",
     .description = "Break-Even Analysis \u2014 how many units must you sell to cover all fixed and variable costs?",
@@ -67,6 +73,7 @@ inline constexpr BreakEvenCalculator kBreakEven{
              .description = "How many units must you sell to cover all fixed and variable costs?",
              .column = Column::Right,
              .items = kBreakEvenCard},
+    .notes = kBreakEvenNotes,
 };
 static_assert(described_well<kBreakEven>);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -52,6 +53,49 @@ struct CalculatorResult {
     bool row_name = false;
 };
 
+// A case the calculator computes a result for that has no defined value, such
+// as a division by zero shown as 0: when it applies, and the note that says
+// why, for a reader who would otherwise take the result for a fact.
+template <class Inputs, class Values>
+struct CalculatorNote {
+    bool (*applies)(const Inputs& inputs, const Values& values) = nullptr;
+    std::string_view text;
+};
+
+// One note as it is written: `subject` (a result's or an input's name, or
+// nothing) followed by `text`.
+struct NoteText {
+    std::string_view subject;
+    std::string_view text;
+    bool operator==(const NoteText&) const = default;
+};
+
+// The notes of one result, at most kMaxNotes of them: a calculator's own and
+// one for each input or result that is not finite.
+class Notes {
+public:
+    static constexpr std::size_t kMaxNotes = 12;
+    Notes() {}  // the items only as they are added: most results have none
+    void add(NoteText note) {
+        if (count_ < kMaxNotes) items_[count_++] = note;
+    }
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    const NoteText* begin() const { return items_; }
+    const NoteText* end() const { return items_ + count_; }
+
+private:
+    std::size_t count_ = 0;
+    union {
+        NoteText items_[kMaxNotes];
+    };
+};
+
+// What the generic notes say after the name of an input or result that is not finite.
+inline constexpr std::string_view kInfiniteResultNote = " is beyond the range of a double: shown as inf";
+inline constexpr std::string_view kNanResultNote = " has no value (such as infinity times 0): shown as NaN";
+inline constexpr std::string_view kNonFiniteInputNote = " is not a finite number: the results have no defined value";
+
 enum class Column : std::uint8_t { Left, Right };
 
 // One widget of a card, below its title and description.
@@ -99,6 +143,7 @@ struct Calculator {
     using Input = CalculatorInput<Inputs, State>;
     using Result = CalculatorResult<Values, State>;
     using Item = CardItem<State>;
+    using Note = CalculatorNote<Inputs, Values>;
 
     std::string_view name;         // the tool's name
     std::string_view description;  // its line in the catalogue
@@ -111,11 +156,24 @@ struct Calculator {
     bool (*accepts)(const Inputs&) = nullptr;
     std::string_view refusal = {};
     Card<State> card;
+    // Its results without a defined value, each with its note; the inputs and
+    // results that are not finite get theirs without being listed here.
+    std::span<const Note> notes = {};
 };
 
 // The result's text for these values.
 template <class Values, class State>
 std::string formatted(const CalculatorResult<Values, State>& result, const Values& values);
+
+// The notes of the values computed from these inputs: each of the
+// calculator's own notes that applies, in its order, then one for each number
+// input and each number result that is not finite. None for a defined result.
+template <class Inputs, class Values, class State>
+Notes notes_of(const Calculator<Inputs, Values, State>& calculator, const Inputs& inputs, const Values& values);
+// The same, added to `notes`.
+template <class Inputs, class Values, class State>
+void add_notes(const Calculator<Inputs, Values, State>& calculator, const Inputs& inputs, const Values& values,
+               Notes& notes);
 
 // The inputs the window's boxes (and the selected row) give, each box read
 // with `parse_num` and its fallback.

@@ -173,6 +173,9 @@ constexpr description_checks::Problem problem_in(const Calculator<Inputs, Values
     if (card.key.empty()) return say({name, ": the card has no .key, which its widgets' keys begin with"});
     if (card.title.empty()) return say({name, ": the card has no .title"});
     if (card.description.empty()) return say({name, ": the card has no .description"});
+    for (std::size_t i = 0; i < calculator.notes.size(); ++i) {
+        if (calculator.notes[i].text.empty()) return say({name, ": note ", i + 1, " has no .text"});
+    }
 
     std::size_t rows = 0;
     for (std::size_t i = 0; i < calculator.inputs.size(); ++i) {

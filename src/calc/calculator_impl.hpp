@@ -1,5 +1,6 @@
 #pragma once
 // The templates of calculator.hpp, which includes this at its end.
+#include <cmath>
 #include <cstddef>
 
 #include "calc/formats.hpp"
@@ -17,6 +18,33 @@ std::string formatted(const CalculatorResult<Values, State>& result, const Value
     case Format::Text: break;
     }
     return std::string(values.*result.text);
+}
+
+template <class Inputs, class Values, class State>
+Notes notes_of(const Calculator<Inputs, Values, State>& calculator, const Inputs& inputs, const Values& values) {
+    Notes notes;
+    add_notes(calculator, inputs, values, notes);
+    return notes;
+}
+
+template <class Inputs, class Values, class State>
+void add_notes(const Calculator<Inputs, Values, State>& calculator, const Inputs& inputs, const Values& values,
+               Notes& notes) {
+    for (const auto& note : calculator.notes) {
+        if (note.applies(inputs, values)) notes.add({{}, note.text});
+    }
+    for (const auto& input : calculator.inputs) {
+        if (input.number && !std::isfinite(inputs.*input.number)) notes.add({input.name, kNonFiniteInputNote});
+    }
+    for (const auto& result : calculator.results) {
+        if (result.format == Format::Text) continue;
+        const double value = values.*result.number;
+        if (std::isnan(value)) {
+            notes.add({result.name, kNanResultNote});
+        } else if (std::isinf(value)) {
+            notes.add({result.name, kInfiniteResultNote});
+        }
+    }
 }
 
 template <class Inputs, class Values, class State>

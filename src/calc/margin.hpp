@@ -54,6 +54,13 @@ inline constexpr MarginCalculator::Item kMarginCard[] = {
     output_row("Markup", &MarginState::markup),
 };
 
+inline constexpr MarginCalculator::Note kMarginNotes[] = {
+    {.applies = [](const MarginInputs& in, const Margin&) { return in.sell == 0; },
+     .text = "selling price is 0: margin has no value, shown as 0 %"},
+    {.applies = [](const MarginInputs& in, const Margin&) { return in.cost == 0; },
+     .text = "cost is 0: markup has no value, shown as 0 %"},
+};
+
 inline constexpr MarginCalculator kMargin{
     .name = "margin",
     .description = "Margin & Markup \u2014 calculate profit, margin %, and markup % from cost and selling price.",
@@ -65,6 +72,7 @@ inline constexpr MarginCalculator kMargin{
              .description = "Ecommerce pricing: calculate profit, margin %, and markup % from cost and selling price.",
              .column = Column::Right,
              .items = kMarginCard},
+    .notes = kMarginNotes,
 };
 static_assert(described_well<kMargin>);
 

@@ -22,8 +22,8 @@ inline constexpr std::array<ModelPrice, 6> kModels{{
     {"Claude 3 Haiku", 0.25, 1.25},
 }};
 
-// How a request names the first row, the one priced when it names none.
-inline constexpr std::string_view kDefaultModelName = "gpt-4o";
+// The model priced when a request names none: the first row, by its name.
+inline constexpr std::string_view kDefaultModelName = kModels[0].name;
 
 // A row of the model table: whatever number it is made from, a row the
 // table has. A number past the last row gives the last row, so no holder of a

@@ -16,6 +16,14 @@ double root_of_nonnegative(double value) { return std::sqrt(value > 0 ? value : 
 bool ohm_signs_ok(double power, double resistance) { return !(power < 0 || resistance < 0); }
 bool ohm_signs_ok(const OhmValues& given) { return ohm_signs_ok(given.power, given.resistance); }
 
+bool ohm_replaced_a_given_value(const OhmValues& known, const OhmValues& solved) {
+    if (ohm_given_count(known) <= 2) return false;
+    // Compared as shown: a value that differs only below the fifth decimal agrees.
+    const auto replaced = [](double before, double after) { return given(before) && trim_f(before) != trim_f(after); };
+    return replaced(known.power, solved.power) || replaced(known.current, solved.current) ||
+           replaced(known.resistance, solved.resistance) || replaced(known.voltage, solved.voltage);
+}
+
 OhmValues solve_ohm(const OhmValues& known) {
     // Four doubles rather than a copy of `known`, which the daemon's reply
     // then kept in memory.

@@ -18,6 +18,14 @@ struct OhmValues {
 bool ohm_signs_ok(double power, double resistance);
 bool ohm_signs_ok(const OhmValues& given);
 
+// How many of the four are given (not equal to 0).
+constexpr int ohm_given_count(const OhmValues& v) {
+    return (v.power != 0) + (v.current != 0) + (v.resistance != 0) + (v.voltage != 0);
+}
+// Whether a given quantity outside the pair solved from was replaced by
+// another value (as its text shows it).
+bool ohm_replaced_a_given_value(const OhmValues& given, const OhmValues& solved);
+
 // Completes the two missing quantities from the first usable pair, current
 // preferred; a quantity is given when it is not equal to 0.
 OhmValues solve_ohm(const OhmValues& given);
@@ -68,6 +76,17 @@ inline constexpr OhmCalculator::Item kOhmCard[] = {
     block(&OhmState::voltage, &OhmState::voltage_out),
 };
 
+inline constexpr OhmCalculator::Note kOhmNotes[] = {
+    {.applies = [](const OhmValues& given, const OhmValues&) { return ohm_given_count(given) < 2; },
+     .text = "give two of the four values: with fewer nothing is solved, and the results are the values given or 0"},
+    // Asked first how many were given, which needs no call.
+    {.applies = [](const OhmValues& given, const OhmValues& solved) {
+         return ohm_given_count(given) > 2 && ohm_replaced_a_given_value(given, solved);
+     },
+     .text = "more than two values given and they disagree: solved from the first two given in the order "
+             "current, resistance, voltage, power, and the others replaced"},
+};
+
 inline constexpr OhmCalculator kOhm{
     .name = "ohm",
     .description = "Ohm's Law & Watts Law \u2014 enter any 2 of 4 values to solve for the other 2. Applies to "
@@ -83,6 +102,7 @@ inline constexpr OhmCalculator kOhm{
                             "impedance matching, MOSFET PSU design, and LED driver sizing.",
              .column = Column::Left,
              .items = kOhmCard},
+    .notes = kOhmNotes,
 };
 static_assert(described_well<kOhm>);
 

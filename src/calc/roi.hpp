@@ -48,6 +48,11 @@ inline constexpr RoiCalculator::Item kRoiCard[] = {
     block(&RoiState::revenue, &RoiState::roi),
 };
 
+inline constexpr RoiCalculator::Note kRoiNotes[] = {
+    {.applies = [](const RoiInputs& in, const Roi&) { return in.investment == 0; },
+     .text = "investment is 0: ROI has no value, shown as 0 %"},
+};
+
 inline constexpr RoiCalculator kRoi{
     .name = "roi",
     .description = "Return on Investment \u2014 measure profitability of ad spend, marketing campaigns, and capital "
@@ -60,6 +65,7 @@ inline constexpr RoiCalculator kRoi{
              .description = "Measure profitability of ad spend, marketing campaigns, and capital expenditures.",
              .column = Column::Right,
              .items = kRoiCard},
+    .notes = kRoiNotes,
 };
 static_assert(described_well<kRoi>);
 

@@ -191,6 +191,30 @@ void text_piece(Text& text) {
     if constexpr (Text::kOn) text.template piece<C, H>();
 }
 
+// Whether calculator C's results for these inputs have a note, asked for
+// every tool call of tessivo-mcp: each declared case and every number
+// result, unrolled, so that the usual call costs a few instructions; add_notes
+// then says which.
+template <std::size_t C>
+bool may_have_notes(const auto& inputs, const auto& values) {
+    constexpr const auto& described = calculator<C>;
+    const bool declared = [&]<std::size_t... N>(std::index_sequence<N...>) {
+        return (described.notes[N].applies(inputs, values) || ...);
+    }(std::make_index_sequence<described.notes.size()>{});
+    // 0 times a number is NaN exactly when the number is not finite. The
+    // inputs need no look: a request's numbers are within the range of a
+    // double (tessivo-mcp refuses a literal beyond it).
+    double zero = 0;
+    [&]<std::size_t... R>(std::index_sequence<R...>) {
+        ([&] {
+            if constexpr (described.results[R].format != Format::Text) {
+                zero += 0 * (values.*described.results[R].number);
+            }
+        }(), ...);
+    }(std::make_index_sequence<described.results.size()>{});
+    return declared || zero != 0;
+}
+
 // Each calculator's reply, one function per calculator made by the compiler
 // from its description: names, members, units and formats are constants
 // there, so a reply costs what one written by hand costs. Against a loop over
@@ -200,9 +224,11 @@ void text_piece(Text& text) {
 // instructions and 2% of a mixed one's (the out-of-line rare paths of the
 // formats stay out).
 template <std::size_t C, class Text>
-[[gnu::flatten]] void answer(const Request& request, Reply& reply, Text& text) {
+[[gnu::flatten]] void answer(const Request& request, Reply& reply, Text& text, ReplyFacts* facts) {
     constexpr const auto& described = calculator<C>;
-    const auto inputs = calculator_inputs<C>(request);
+    const auto inputs = calculator_inputs<C>(request, facts != nullptr ? &facts->unmatched_model : nullptr);
+    // tessivo-mcp refuses the call instead: no reply to write.
+    if (facts != nullptr && facts->unmatched_model) [[unlikely]] return;
     if constexpr (!described.refusal.empty()) {
         if (!described.accepts(inputs)) {
             // Copied when the writer would leave it as it is, which is asked once: its escape cost more
@@ -212,6 +238,9 @@ template <std::size_t C, class Text>
         }
     }
     const auto values = described.compute(inputs);
+    if (facts != nullptr && may_have_notes<C>(inputs, values)) [[unlikely]] {
+        add_notes(described, inputs, values, facts->notes);
+    }
     char* p = reply.room(kPieces<C>.run_bound[0]);
     if constexpr (Text::kOn) text.put("{");
     [&]<std::size_t... H>(std::index_sequence<H...>) {
@@ -227,13 +256,13 @@ template <std::size_t C, class Text>
 template <std::size_t C>
 void answer(const Request& request, Reply& reply) {
     NoText none;
-    answer<C>(request, reply, none);
+    answer<C>(request, reply, none, nullptr);
 }
 
 template <std::size_t C>
-void answer_with_text(const Request& request, Reply& reply, Output& text) {
+void answer_with_text(const Request& request, Reply& reply, Output& text, ReplyFacts* facts) {
     ReplyText beside(text);
-    answer<C>(request, reply, beside);
+    answer<C>(request, reply, beside, facts);
 }
 
 using Answer = void (*)(const Request& request, Reply& reply);
@@ -241,7 +270,7 @@ constexpr auto kAnswers = []<std::size_t... C>(std::index_sequence<C...>) {
     return std::array<Answer, sizeof...(C)>{answer<C>...};
 }(std::make_index_sequence<kCalculatorCount>{});
 
-using AnswerWithText = void (*)(const Request& request, Reply& reply, Output& text);
+using AnswerWithText = void (*)(const Request& request, Reply& reply, Output& text, ReplyFacts* facts);
 constexpr auto kAnswersWithText = []<std::size_t... C>(std::index_sequence<C...>) {
     return std::array<AnswerWithText, sizeof...(C)>{answer_with_text<C>...};
 }(std::make_index_sequence<kCalculatorCount>{});
@@ -252,8 +281,9 @@ void calculator_reply(std::size_t tool_index, const Request& request, Reply& rep
     kAnswers[tool_index](request, reply);
 }
 
-void calculator_reply_and_text(std::size_t tool_index, const Request& request, Reply& reply, Output& text) {
-    kAnswersWithText[tool_index](request, reply, text);
+void calculator_reply_and_text(std::size_t tool_index, const Request& request, Reply& reply, Output& text,
+                               ReplyFacts* facts) {
+    kAnswersWithText[tool_index](request, reply, text, facts);
 }
 
 }  // namespace tessivo::daemon

@@ -30,4 +30,15 @@ double num_field(const Request& request, std::string_view name, double fallback)
 }
 
 
+void UnreadNames::add(std::string_view name) {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (names_[i] == name) return;
+    }
+    if (count_ < kMax) {
+        names_[count_++] = name;
+    } else {
+        ++more_;
+    }
+}
+
 }  // namespace tessivo::daemon

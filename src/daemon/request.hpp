@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "json/value.hpp"
@@ -32,8 +33,13 @@ public:
         return given_[index] ? members_[index] : kAbsent;
     }
 
+    // How many members were kept: one for each key some tool reads, a
+    // repeated key each time.
+    std::size_t kept() const { return kept_; }
+
     void clear() {
         given_ = {};
+        kept_ = 0;
         is_object_ = false;
     }
     void set_object(bool object) { is_object_ = object; }
@@ -43,6 +49,7 @@ public:
         std::size_t index;
         if (!kMemberTable.find(code, key, index)) return nullptr;
         given_[index] = true;
+        ++kept_;
         return &members_[index];
     }
     // The members of `object`, viewing into it.
@@ -56,7 +63,26 @@ private:
     // member), and a key marks its member with one, where a word of bits
     // took a shift and an or.
     std::array<bool, kMemberCount> given_{};
+    std::size_t kept_ = 0;
     bool is_object_ = false;
+};
+
+// The names of a request's top-level members that no tool reads, each once
+// and in the order given, viewing into the request's text: the first kMax,
+// then only how many more.
+class UnreadNames {
+public:
+    static constexpr std::size_t kMax = 8;
+    void add(std::string_view name);
+    void clear() { count_ = more_ = 0; }
+    bool empty() const { return count_ == 0; }
+    std::span<const std::string_view> names() const { return {names_.data(), count_}; }
+    std::size_t more() const { return more_; }
+
+private:
+    std::array<std::string_view, kMax> names_;
+    std::size_t count_ = 0;
+    std::size_t more_ = 0;
 };
 
 // The member as a double when it is a JSON number; any other kind, or no

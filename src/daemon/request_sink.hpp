@@ -12,15 +12,22 @@ namespace tessivo::daemon {
 // is checked by the reader and not stored.
 class RequestSink {
 public:
-    // `text_end` ends the text the keys are in; their codes are read in words up to it.
-    RequestSink(Request& request, const char* text_end) : request_(request), text_end_(text_end) { request.clear(); }
+    // `text_end` ends the text the keys are in; their codes are read in words
+    // up to it. With `unread` (cleared by the caller), the names of top-level
+    // members no tool reads are added there.
+    RequestSink(Request& request, const char* text_end, UnreadNames* unread = nullptr)
+        : request_(request), text_end_(text_end), unread_(unread) {
+        request.clear();
+    }
 
     void begin_object() { begin_container(true); }
     void end_object() { --depth_; }
     void begin_array() { begin_container(false); }
     void end_array() { --depth_; }
     void key(std::string_view key) {
-        if (depth_ == 1) member_ = request_.slot(key, key_code_in_text(key, text_end_));
+        if (depth_ != 1) return;
+        member_ = request_.slot(key, key_code_in_text(key, text_end_));
+        if (member_ == nullptr && unread_ != nullptr) [[unlikely]] unread_->add(key);
     }
     void string(std::string_view text) { set(RequestMember::Kind::Text, 0, text); }
     void number(const json::Number& number, std::string_view /*literal*/) {
@@ -32,6 +39,7 @@ public:
 private:
     Request& request_;
     const char* text_end_;
+    UnreadNames* unread_;
     std::size_t depth_ = 0;            // arrays and objects open around the current value
     RequestMember* member_ = nullptr;  // where the top-level member being read is kept, if anywhere
 

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "calc/calculator.hpp"
 #include "daemon/reply.hpp"
 #include "daemon/request.hpp"
 
@@ -15,9 +16,19 @@ void list_reply(Reply& reply);
 void help_reply(std::string_view name, Reply& reply);
 // A calculator's reply to a request: its results in key order, or its error.
 void calculator_reply(std::size_t tool, const Request& request, Reply& reply);
+
+// What tessivo-mcp learns of a calculator's reply besides its text.
+struct ReplyFacts {
+    Notes notes;                   // of the results without a defined value; none after an error
+    bool unmatched_model = false;  // a model was named that no row matches, and the first row priced
+};
+
 // The same reply, and beside it in `text` the reply's JSON as the content of
 // a JSON text (its quotes and backslashes escaped), for a server that sends
-// the reply as text too; `text` gets nothing for an error reply.
-void calculator_reply_and_text(std::size_t tool, const Request& request, Reply& reply, Output& text);
+// the reply as text too; `text` gets nothing for an error reply. With
+// `facts`, also what the reply tells of its results, and no reply at all
+// when a model was named that no row matches.
+void calculator_reply_and_text(std::size_t tool, const Request& request, Reply& reply, Output& text,
+                               ReplyFacts* facts = nullptr);
 
 }  // namespace tessivo::daemon

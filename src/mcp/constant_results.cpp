@@ -3,18 +3,23 @@
 #include <string>
 
 #include "json/writer.hpp"
+#include "mcp/protocol_version.hpp"
 #include "mcp/stateless.hpp"
 #include "mcp/tool_list.hpp"
 
 namespace tessivo::mcp {
 
-std::string_view tools_list_json(bool stateless) {
-    if (!stateless) {
-        static const std::string session = json::to_string(json::Value(tools_list_result()));
-        return session;
+std::string_view tools_list_json(std::string_view version) {
+    if (!is_stateless_version(version)) {
+        if (has_icons(version)) {
+            static const std::string with_icons = json::to_string(json::Value(tools_list_result(version)));
+            return with_icons;
+        }
+        static const std::string without_icons = json::to_string(json::Value(tools_list_result(version)));
+        return without_icons;
     }
-    static const std::string without_handshake = [] {
-        json::Object result = tools_list_result();
+    static const std::string without_handshake = [version] {
+        json::Object result = tools_list_result(version);
         stateless::mark_cacheable(result);
         stateless::mark_complete(result);
         return json::to_string(json::Value(std::move(result)));
@@ -32,7 +37,9 @@ std::string_view discover_json() {
 }
 
 std::string_view stateless_meta_json() {
-    static const std::string meta = json::to_string(json::Value(stateless::result_meta()));
+    // Without the icons, which server/discover and tools/list carry: a tool
+    // call would have them cost it four kilobytes.
+    static const std::string meta = json::to_string(json::Value(stateless::result_meta(false)));
     return meta;
 }
 

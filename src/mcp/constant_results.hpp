@@ -7,14 +7,16 @@
 // the next request tries again.
 namespace tessivo::mcp {
 
-// The tools/list result of a session, or of a request without a handshake
-// (marked complete and cacheable).
-std::string_view tools_list_json(bool stateless);
+// The tools/list result under that revision: of a session, with the icons
+// from 2025-11-25 on, or of a request without a handshake (marked complete
+// and cacheable).
+std::string_view tools_list_json(std::string_view version);
 
 // The server/discover result.
 std::string_view discover_json();
 
-// The `_meta` of every complete result without a handshake: the server's identity.
+// The `_meta` of every tool result without a handshake: the server's
+// identity, without the icons the constant results carry.
 std::string_view stateless_meta_json();
 
 }  // namespace tessivo::mcp

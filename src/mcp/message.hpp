@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -34,15 +36,22 @@ struct MessageEnvelope {
 };
 
 struct MessageFields : MessageEnvelope {
-    // Of arguments, when it is an object: its members as a calculator reads them.
+    // Of arguments, when it is an object: its members as a calculator reads them,
     daemon::Request argument_members;
+    // and the names of those that no tool reads.
+    daemon::UnreadNames unknown_arguments;
 
     // Nothing read, as for a new message: the envelope cleared and the
     // argument members only marked absent, not each cleared (a fifth of the
     // reading of a short message).
     void reset() {
         static_cast<MessageEnvelope&>(*this) = MessageEnvelope{};
+        clear_arguments();
+    }
+    // No arguments read: the names kept are only counted out.
+    void clear_arguments() {
         argument_members.clear();
+        unknown_arguments.clear();
     }
 };
 

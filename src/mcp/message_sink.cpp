@@ -59,16 +59,17 @@ void MessageSink::value(Field::Kind kind, std::string_view text) {
     if (field == &fields_.params) {
         fields_.protocol_version = fields_.cursor = fields_.name = fields_.arguments = fields_.meta = Field{};
         fields_.meta_protocol_version = fields_.meta_client_capabilities = Field{};
-        fields_.argument_members.clear();
+        fields_.clear_arguments();
         if (kind == Field::Kind::Object) params_depth_ = depth_ + 1;
     } else if (field == &fields_.meta) {
         fields_.meta_protocol_version = fields_.meta_client_capabilities = Field{};
         if (kind == Field::Kind::Object) meta_depth_ = depth_ + 1;
     } else if (field == &fields_.arguments) {
-        fields_.argument_members.clear();
+        fields_.clear_arguments();
         if (kind == Field::Kind::Object) {
             arguments_depth_ = depth_ + 1;
-            arguments_.emplace(fields_.argument_members, text_end_);
+            // The names no tool reads kept for the error that names them.
+            arguments_.emplace(fields_.argument_members, text_end_, &fields_.unknown_arguments);
         }
     }
 }

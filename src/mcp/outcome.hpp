@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <span>
 #include <variant>
-#include <vector>
 
 #include "json/value.hpp"
 #include "mcp/jsonrpc.hpp"
@@ -27,7 +27,7 @@ struct ToolReply {
     // Texts of constant storage that follow the result: `structuredContent`
     // gets them as its member "notes", and `content` a second text item with
     // them one a line. None for most results.
-    std::vector<std::string_view> notes = {};
+    std::span<const std::string_view> notes = {};
     // Whether the result is one of a request served without a handshake
     // (2026-07-28): it then carries resultType and the server's identity.
     bool stateless = false;

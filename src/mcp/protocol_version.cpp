@@ -21,4 +21,6 @@ bool has_batches(std::string_view version) { return version == "2025-03-26"; }
 // Revisions are dates, so their texts sort in time order.
 bool reports_bad_arguments_as_tool_errors(std::string_view version) { return version >= "2025-11-25"; }
 
+bool has_icons(std::string_view version) { return version >= "2025-11-25"; }
+
 }  // namespace tessivo::mcp

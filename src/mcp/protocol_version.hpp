@@ -37,4 +37,8 @@ bool has_batches(std::string_view version);
 // 2025-11-25 on (Tools, "Error Handling").
 bool reports_bad_arguments_as_tool_errors(std::string_view version);
 
+// Whether the server and its tools may carry icons: from 2025-11-25 on (its
+// Icon type, in Implementation and Tool).
+bool has_icons(std::string_view version);
+
 }  // namespace tessivo::mcp

@@ -117,7 +117,7 @@ std::size_t skip_value(std::string_view reply, std::size_t at) {
 }
 
 // The reply with "notes" among its members in key order, into `with_notes`.
-void insert_notes(std::string_view reply, const std::vector<std::string_view>& notes, std::string& with_notes) {
+void insert_notes(std::string_view reply, std::span<const std::string_view> notes, std::string& with_notes) {
     constexpr std::string_view kKey = "notes";
     // Where the first member whose key comes after "notes" begins, or the closing brace.
     std::size_t at = 1;
@@ -133,7 +133,15 @@ void insert_notes(std::string_view reply, const std::vector<std::string_view>& n
     with_notes += R"("notes":[)";
     for (std::size_t i = 0; i < notes.size(); ++i) {
         if (i != 0) with_notes += ',';
-        json::write_string(notes[i], with_notes);
+        // Into room made first, as the tail is written: appending escapes one
+        // character at a time cost more than the rest of the notes.
+        const std::size_t start = with_notes.size();
+        with_notes.resize(start + Tail::escaped_bound(notes[i]) + 2);
+        char* p = with_notes.data() + start;
+        *p++ = '"';
+        p = json::write_string_content(p, notes[i]);
+        *p++ = '"';
+        with_notes.resize(static_cast<std::size_t>(p - with_notes.data()));
     }
     with_notes += ']';
     if (!last) with_notes += ',';

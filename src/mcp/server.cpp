@@ -50,10 +50,22 @@ public:
                    R"(bytes"},"jsonrpc":"2.0"})"
                    "\n");
     }
+    // The request's own id when it was read, so that its client learns at
+    // once which request failed.
     void answer_out_of_memory(std::string& out) override {
-        out.append(R"({"error":{"code":-32603,"message":"Internal error: out of memory while serving this )"
-                   R"(message"},"jsonrpc":"2.0"})"
-                   "\n");
+        static constexpr std::string_view kHead =
+            R"({"error":{"code":-32603,"message":"Internal error: out of memory while serving this message"},)";
+        static constexpr std::string_view kTail = "\"jsonrpc\":\"2.0\"}\n";
+        static_assert(kHead.size() + 6 + KeptId::kMaxBytes + kTail.size() <= daemon::kShortReply,
+                      "the response fits the room the loop keeps");
+        const KeptId id = session_.take_answering();
+        out.append(kHead);
+        if (!id.empty()) {
+            out.append("\"id\":");
+            out.append(id.json());
+            out += ',';
+        }
+        out.append(kTail);
     }
 
     bool keep_serving_after(const daemon::WriteFailure& failure) override {

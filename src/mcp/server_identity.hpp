@@ -7,15 +7,20 @@
 namespace tessivo::mcp {
 
 inline constexpr std::string_view kServerName = "tessivo";
+inline constexpr std::string_view kServerTitle = "Tessivo";
 inline constexpr std::string_view kServerVersion = kVersion;
 
-// What a model is told about the server as a whole, in both eras.
-inline constexpr std::string_view kInstructions =
-    "Six calculators: Ohm's and Watt's law, margin and markup, return on investment, AI token cost, "
-    "electricity cost and break-even. Every result is an exact, formatted text (such as \"16 Watts(W)\" "
-    "or \"$52.50\"): quote it as it stands rather than computing it again.";
+// What a model is told about the server as a whole, in both eras: the
+// calculators by their titles and names, from their descriptions, and how
+// to read what they give.
+std::string_view instructions();
 
-// {"name":"tessivo","version":...}: serverInfo, an Implementation.
-json::Object server_info();
+// The project's icon, as SVG and as a 48 px PNG, each a data: URI, for the
+// server and for every tool: [{"mimeType":...,"sizes":[...],"src":...}, ...].
+const json::Array& icons();
+
+// serverInfo, an Implementation: name, title, version and, under a revision
+// that has them, the icons unless left out.
+json::Object server_info(std::string_view version, bool with_icons = true);
 
 }  // namespace tessivo::mcp

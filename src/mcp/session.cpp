@@ -44,8 +44,8 @@ json::Object initialize_result(std::string_view version) {
     json::Object result;
     result.set("protocolVersion", json::Value(version));
     result.set("capabilities", json::Value(std::move(capabilities)));
-    result.set("serverInfo", json::Value(server_info()));
-    result.set("instructions", json::Value(kInstructions));
+    result.set("serverInfo", json::Value(server_info(version)));
+    result.set("instructions", json::Value(instructions()));
     return result;
 }
 
@@ -55,9 +55,12 @@ void Session::answer(std::span<char> text, std::string& out) {
     // An initialize whose response is lost to a failed allocation has not
     // happened: the client, told so, may send it again.
     const std::string_view version_before = protocol_version_;
+    answering_id_ = {};
     try {
         answer_message(text, out);
     } catch (const std::bad_alloc&) {
+        // Kept in room of its own while the text still holds the id.
+        answering_.keep(answering_id_);
         protocol_version_ = version_before;
         throw;
     }
@@ -114,6 +117,8 @@ void Session::answer_message(std::span<char> text, std::string& out) {
 
 bool Session::respond(const MessageFields& message, bool in_batch, std::string& out) {
     jsonrpc::Message classified = jsonrpc::classify(message);
+    // An id of another kind is no id: KeptId leaves it out.
+    if (!in_batch) answering_id_ = message.id;
     if (auto* invalid = std::get_if<jsonrpc::Invalid>(&classified)) {
         jsonrpc::write_error(invalid->id, error(jsonrpc::kInvalidRequest, "Invalid Request: " + invalid->reason), out);
         return true;
@@ -163,7 +168,7 @@ Outcome Session::dispatch(const MessageFields& message, std::string_view method,
     if (method == "tools/list") {
         // One page holds every tool, so no cursor was ever handed out.
         if (message.cursor.present()) return error(jsonrpc::kInvalidParams, "Invalid params: unknown cursor");
-        return WrittenResult{tools_list_json(false)};
+        return WrittenResult{tools_list_json(protocol_version_)};
     }
     return call_tool(message, protocol_version_);
 }

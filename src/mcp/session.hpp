@@ -2,8 +2,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "mcp/jsonrpc.hpp"
+#include "mcp/kept_id.hpp"
 #include "mcp/message.hpp"
 #include "mcp/outcome.hpp"
 
@@ -21,6 +23,10 @@ public:
     void answer(std::span<char> text, std::string& out);
 
     bool initialized() const { return !protocol_version_.empty(); }
+    // The id of the one request that answer() was answering when it threw,
+    // for the response saying memory ran out, handed out once; empty for a
+    // batch, when no id was read, or when answer() did not throw.
+    KeptId take_answering() { return std::exchange(answering_, KeptId{}); }
 
 private:
     void answer_message(std::span<char> text, std::string& out);
@@ -30,6 +36,8 @@ private:
     Outcome initialize(const MessageFields& message);
 
     std::string_view protocol_version_;  // of the session; empty until `initialize` is answered
+    Field answering_id_;  // of the message answer() is answering, viewing into its text
+    KeptId answering_;    // that id, kept when answer() throws
 };
 
 }  // namespace tessivo::mcp

@@ -28,7 +28,7 @@ Outcome method_outcome(const MessageFields& message, std::string_view method, st
     if (method == "tools/list") {
         // One page holds every tool, so no cursor was ever handed out.
         if (message.cursor.present()) return invalid_params("Invalid params: unknown cursor");
-        return WrittenResult{tools_list_json(true)};
+        return WrittenResult{tools_list_json(version)};
     }
     if (method == "tools/call") return call_tool(message, version);
     // initialize, ping and logging/setLevel among them: 2026-07-28 removed them.
@@ -83,9 +83,10 @@ void mark_complete(json::Object& result) {
     result.set("_meta", json::Value(result_meta()));
 }
 
-json::Object result_meta() {
+json::Object result_meta(bool with_icons) {
     json::Object meta;
-    meta.set("io.modelcontextprotocol/serverInfo", json::Value(server_info()));
+    meta.set("io.modelcontextprotocol/serverInfo",
+             json::Value(server_info(kStatelessProtocolVersions.front(), with_icons)));
     return meta;
 }
 
@@ -102,7 +103,7 @@ json::Object discover_result() {
     json::Object result;
     result.set("supportedVersions", json::Value(std::move(versions)));
     result.set("capabilities", json::Value(std::move(capabilities)));
-    result.set("instructions", json::Value(kInstructions));
+    result.set("instructions", json::Value(instructions()));
     mark_cacheable(result);
     return result;
 }

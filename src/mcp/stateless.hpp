@@ -18,9 +18,9 @@ bool is_stateless(const MessageFields& message, std::string_view method);
 Outcome answer(const MessageFields& message, std::string_view method);
 
 // The members every complete result gets: resultType and, in _meta, the
-// server's identity (result_meta).
+// server's identity (result_meta), with its icons.
 void mark_complete(json::Object& result);
-json::Object result_meta();
+json::Object result_meta(bool with_icons = true);
 // The members of a result that is the same for every client while the server runs.
 void mark_cacheable(json::Object& result);
 

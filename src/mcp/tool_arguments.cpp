@@ -1,6 +1,13 @@
 #include "mcp/tool_arguments.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+
+#include "calc/models.hpp"
+#include "daemon/catalogue.hpp"
+#include "daemon/request_members.hpp"
+#include "json/writer.hpp"
 
 namespace tessivo::mcp {
 
@@ -17,20 +24,119 @@ const char* problem(const daemon::ToolInput& input, const daemon::RequestMember&
     return nullptr;
 }
 
+// The name as a JSON string, into room made first: appended through the
+// JSON writer, a refusal's few names cost as much as the rest of the call.
+void append_quoted(std::string_view name, std::string& text) {
+    const std::size_t start = text.size();
+    text.resize(start + name.size() * json::kMaxEscapeBytes + 2);
+    char* p = text.data() + start;
+    *p++ = '"';
+    p = json::write_string_content(p, name);
+    *p++ = '"';
+    text.resize(static_cast<std::size_t>(p - text.data()));
+}
+
+void quoted_list(const auto& names, std::string& text) {
+    bool first = true;
+    for (std::string_view name : names) {
+        if (!first) text += ", ";
+        first = false;
+        append_quoted(name, text);
+    }
+}
+
+// The members given that the tool does not take, in byte order as the
+// server writes keys, each once.
+std::string unknown_members(const daemon::Tool& tool, const MessageFields& message) {
+    const std::size_t t = static_cast<std::size_t>(&tool - daemon::tool_catalogue.data());
+    const auto inputs = std::span(daemon::kInputMembers[t]).first(tool.inputs.size());
+    std::vector<std::string_view> names;
+    for (std::size_t m = 0; m < daemon::kMemberCount; ++m) {
+        const bool taken = std::find(inputs.begin(), inputs.end(), m) != inputs.end();
+        if (!taken && message.argument_members.member_at(m).kind != Kind::Absent) {
+            names.push_back(daemon::kMemberNames[m]);
+        }
+    }
+    for (std::string_view name : message.unknown_arguments.names()) names.push_back(name);
+    if (names.empty()) return {};
+    std::sort(names.begin(), names.end());
+
+    std::string text = names.size() + message.unknown_arguments.more() == 1 ? "unknown argument " : "unknown arguments ";
+    quoted_list(names, text);
+    if (message.unknown_arguments.more() != 0) {
+        text += " and " + std::to_string(message.unknown_arguments.more()) + " more";
+    }
+    text += " (";
+    text += tool.name;
+    text += " takes ";
+    std::vector<std::string_view> taken;
+    for (const daemon::ToolInput& input : tool.inputs) taken.push_back(input.name);
+    quoted_list(taken, text);
+    text += ')';
+    return text;
+}
+
+
 }  // namespace
 
-std::string argument_problems(std::span<const daemon::ToolInput> inputs, const daemon::Request& arguments) {
-    std::string text;
-    for (const daemon::ToolInput& input : inputs) {
-        const daemon::RequestMember& member = arguments.member(input.name);
-        const char* why = member.kind == Kind::Absent ? nullptr : problem(input, member);
+namespace {
+
+std::size_t index_of(const daemon::Tool& tool) { return static_cast<std::size_t>(&tool - daemon::tool_catalogue.data()); }
+
+// The request's member for input i of the tool, found by its place rather than its name.
+const daemon::RequestMember& input_member(const daemon::Tool& tool, std::size_t i, const daemon::Request& arguments) {
+    return arguments.member_at(daemon::kInputMembers[index_of(tool)][i]);
+}
+
+}  // namespace
+
+bool arguments_fit(const daemon::Tool& tool, const MessageFields& message) {
+    const daemon::Request& arguments = message.argument_members;
+    std::size_t inputs_given = 0;
+    for (std::size_t i = 0; i < tool.inputs.size(); ++i) {
+        const daemon::RequestMember& member = input_member(tool, i, arguments);
+        if (member.kind == Kind::Absent) continue;
+        ++inputs_given;
+        if (problem(tool.inputs[i], member) != nullptr) return false;
+    }
+    // Every member kept an input, and none that no tool reads.
+    return message.unknown_arguments.empty() && arguments.kept() == inputs_given;
+}
+
+std::string argument_problems(const daemon::Tool& tool, const MessageFields& message) {
+    std::string text = unknown_members(tool, message);
+    for (std::size_t i = 0; i < tool.inputs.size(); ++i) {
+        const daemon::RequestMember& member = input_member(tool, i, message.argument_members);
+        const char* why = member.kind == Kind::Absent ? nullptr : problem(tool.inputs[i], member);
         if (why == nullptr) continue;
-        text += text.empty() ? "Invalid arguments: " : "; ";
-        text += input.name;
+        if (!text.empty()) text += "; ";
+        text += tool.inputs[i].name;
         text += ' ';
         text += why;
     }
+    if (!text.empty()) text.insert(0, "Invalid arguments: ");
     return text;
+}
+
+std::string model_refusal(const daemon::Tool& tool, const daemon::Request& arguments) {
+    for (const daemon::ToolInput& input : tool.inputs) {
+        if (input.kind != daemon::ToolInput::Kind::Text) continue;
+        const daemon::RequestMember& member = arguments.member(input.name);
+        if (member.kind != Kind::Text || parse_model(member.text)) continue;
+        static const std::string kUseOne = [] {
+            std::string use = ": use one of ";
+            std::vector<std::string_view> names;
+            for (const ModelPrice& model : kModels) names.push_back(model.name);
+            quoted_list(names, use);
+            return use + " (any letter case)";
+        }();
+        std::string text;
+        text.reserve(32 + member.text.size() + kUseOne.size());
+        text = "Unknown model ";
+        append_quoted(member.text, text);
+        return text += kUseOne;
+    }
+    return {};
 }
 
 }  // namespace tessivo::mcp

@@ -1,13 +1,16 @@
 #include "mcp/tool_call.hpp"
 
+#include <array>
 #include <string>
 #include <utility>
+#include <span>
 
 #include "daemon/catalogue.hpp"
 #include "daemon/tools.hpp"
 #include "json/event_reader.hpp"
 #include "mcp/protocol_version.hpp"
 #include "mcp/tool_arguments.hpp"
+#include "mcp/tool_list.hpp"
 
 namespace tessivo::mcp {
 
@@ -44,6 +47,25 @@ constexpr bool no_result_named(std::string_view name) {
 }
 static_assert(no_result_named("error") && no_result_named("notes"), "no result is called error or notes");
 
+
+// Each note as one text, kept until the next call's: a note on a result
+// names it before the calculator's text.
+std::span<const std::string_view> note_texts(const Notes& notes) {
+    static std::array<std::string_view, Notes::kMaxNotes> texts;
+    static std::array<std::string, Notes::kMaxNotes> joined;
+    std::size_t n = 0;
+    for (const NoteText& note : notes) {
+        if (note.subject.empty()) {
+            texts[n] = note.text;
+        } else {
+            joined[n].assign(note.subject).append(note.text);
+            texts[n] = joined[n];
+        }
+        ++n;
+    }
+    return std::span(texts).first(n);
+}
+
 jsonrpc::Error invalid_params(std::string message, std::string_view subject = {}) {
     return {jsonrpc::kInvalidParams, std::move(message), subject};
 }
@@ -63,9 +85,12 @@ Outcome call_tool(const MessageFields& message, std::string_view version) {
         return invalid_params("Invalid params: arguments must be an object");
     }
     const daemon::Request& arguments = message.argument_members;
-    if (std::string problems = argument_problems(tool->inputs, arguments); !problems.empty()) {
-        if (reports_bad_arguments_as_tool_errors(version)) return ToolError{std::move(problems)};
-        return invalid_params(std::move(problems));
+    // A repeated member is no problem: the later counts, as for the daemon.
+    if (!arguments_fit(*tool, message)) [[unlikely]] {
+        if (std::string problems = argument_problems(*tool, message); !problems.empty()) {
+            if (reports_bad_arguments_as_tool_errors(version)) return ToolError{std::move(problems)};
+            return invalid_params(std::move(problems));
+        }
     }
 
     // Kept from call to call, on the server's one thread: a calculator's
@@ -76,9 +101,13 @@ Outcome call_tool(const MessageFields& message, std::string_view version) {
     reply_text.clear();
     content_text.clear();
     daemon::Reply reply(reply_text);
+    daemon::ReplyFacts facts;
     daemon::calculator_reply_and_text(static_cast<std::size_t>(tool - daemon::tool_catalogue.data()), arguments,
-                                      reply, content_text);
+                                      reply, content_text, &facts);
     reply.close();
+    // Priced as another model, a result would be a confident wrong answer:
+    // a failed call in every revision, since the name has the right type.
+    if (facts.unmatched_model) return ToolError{model_refusal(*tool, arguments)};
     // An error reply does not match the tool's output schema, so it travels
     // as the text of a failed call only.
     constexpr std::string_view kErrorReply = R"({"error":)";
@@ -88,7 +117,9 @@ Outcome call_tool(const MessageFields& message, std::string_view version) {
         static_cast<void>(json::read(std::span<char>(reply_text.room(0) - reply_text.size(), reply_text.size()), sink));
         return ToolError{std::string(sink.text)};
     }
-    return ToolReply{reply_text.view(), {}, false, content_text.view()};
+    ToolReply result{reply_text.view(), {}, false, content_text.view()};
+    if (!facts.notes.empty()) result.notes = note_texts(facts.notes);
+    return result;
 }
 
 }  // namespace tessivo::mcp

@@ -4,6 +4,8 @@
 
 #include "calc/models.hpp"
 #include "daemon/catalogue.hpp"
+#include "mcp/protocol_version.hpp"
+#include "mcp/server_identity.hpp"
 
 namespace tessivo::mcp {
 
@@ -18,22 +20,20 @@ json::Object typed(std::string_view type, std::string_view description) {
     return schema;
 }
 
-// The meaning, the six model names and what an unknown name gets.
+// The meaning and how a name is matched; the names themselves are the enum.
 std::string model_description(const daemon::ToolInput& input) {
-    std::string text(input.meaning);
-    text += ", one of ";
-    for (std::size_t i = 0; i < kModels.size(); ++i) {
-        if (i != 0) text += ", ";
-        text += kModels[i].name;
-    }
-    text += " (matched without regard to case); any other name prices ";
-    text += kModels[0].name;
-    return text;
+    return std::string(input.meaning) + ": one of the names listed, matched without regard to letter case; any "
+                                        "other name is refused";
 }
 
 json::Object input_property(const daemon::ToolInput& input) {
     if (input.kind == daemon::ToolInput::Kind::Text) {
         json::Object schema = typed("string", model_description(input));
+        // An enum, so that a client or a model choosing a value sees the six
+        // names as the only ones, written as the results name them.
+        json::Array names;
+        for (const ModelPrice& model : kModels) names.emplace_back(model.name);
+        schema.set("enum", json::Value(std::move(names)));
         schema.set("default", json::Value(input.text_default));
         return schema;
     }
@@ -48,7 +48,20 @@ json::Object input_schema(const daemon::Tool& tool) {
     json::Object schema;
     schema.set("type", json::Value("object"));
     schema.set("properties", json::Value(std::move(properties)));
+    // A member the tool does not take is refused, so a client can tell a
+    // misspelt one before it calls.
+    schema.set("additionalProperties", json::Value(false));
     return schema;
+}
+
+// The notes a result without a defined value carries, beside its texts.
+json::Object notes_property() {
+    json::Object item;
+    item.set("type", json::Value("string"));
+    json::Object notes = typed("array", "why a result has no defined value, one short text each; absent when every "
+                                        "result is defined");
+    notes.set("items", json::Value(std::move(item)));
+    return notes;
 }
 
 json::Object output_schema(const daemon::Tool& tool) {
@@ -60,10 +73,13 @@ json::Object output_schema(const daemon::Tool& tool) {
         properties.set(std::string(output.name), json::Value(std::move(property)));
         required.emplace_back(output.name);
     }
+    properties.set(std::string(kNotesMember), json::Value(notes_property()));
     json::Object schema;
     schema.set("type", json::Value("object"));
     schema.set("properties", json::Value(std::move(properties)));
     schema.set("required", json::Value(std::move(required)));
+    // Every member is listed, so a client that checks a result finds any other.
+    schema.set("additionalProperties", json::Value(false));
     return schema;
 }
 
@@ -85,7 +101,7 @@ std::string_view tool_title(const daemon::Tool& tool) {
     return tool.description.substr(0, tool.description.find(kTitleEnd));
 }
 
-json::Object tool_definition(const daemon::Tool& tool) {
+json::Object tool_definition(const daemon::Tool& tool, std::string_view version) {
     json::Object definition;
     definition.set("name", json::Value(tool.name));
     definition.set("title", json::Value(tool_title(tool)));
@@ -93,13 +109,15 @@ json::Object tool_definition(const daemon::Tool& tool) {
     definition.set("inputSchema", json::Value(input_schema(tool)));
     definition.set("outputSchema", json::Value(output_schema(tool)));
     definition.set("annotations", json::Value(annotations()));
+    // The calculators have no icons of their own: each shows the project's.
+    if (has_icons(version)) definition.set("icons", json::Value(icons()));
     return definition;
 }
 
-json::Object tools_list_result() {
+json::Object tools_list_result(std::string_view version) {
     json::Array tools;
     tools.reserve(daemon::tool_catalogue.size());
-    for (const daemon::Tool& tool : daemon::tool_catalogue) tools.emplace_back(tool_definition(tool));
+    for (const daemon::Tool& tool : daemon::tool_catalogue) tools.emplace_back(tool_definition(tool, version));
     json::Object result;
     result.set("tools", json::Value(std::move(tools)));
     return result;

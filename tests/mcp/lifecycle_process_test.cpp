@@ -10,15 +10,15 @@
 namespace {
 
 using tessivo::mcp_testing::initialize_line;
-using tessivo::mcp_testing::kInstructions;
+using tessivo::mcp_testing::instructions;
 using tessivo::mcp_testing::run_mcp;
 using tessivo::mcp_testing::split_lines;
 using tessivo::testing::ProcessResult;
 
 std::string initialize_response(const std::string& id, const std::string& version) {
     return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{"capabilities":{"tools":{}},"instructions":")" +
-           kInstructions + R"(","protocolVersion":")" + version +
-           R"(","serverInfo":{"name":"tessivo","version":"2.1.0"}}})";
+           instructions() + R"(","protocolVersion":")" + version +
+           R"(","serverInfo":)" + tessivo::mcp_testing::server_info(version) + "}}";
 }
 
 // Never -32002: 2026-07-28 forbids it, and the request may be of that era.

@@ -70,15 +70,14 @@ struct HugeMessage {
     std::string response_head, response_tail;
 };
 
-const std::string kOhmResult =
-    R"x({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"{\"current\":\"2 Amps(A)\",\"power\":\"16 Watts(W)\",)x"
-    R"x(\"resistance\":\"4 Ohms(Ω)\",\"tool\":\"ohm\",\"voltage\":\"8 Volts(V)\"}","type":"text"}],)x"
-    R"x("structuredContent":{"current":"2 Amps(A)","power":"16 Watts(W)","resistance":"4 Ohms(Ω)","tool":"ohm",)x"
-    R"x("voltage":"8 Volts(V)"}}})x";
+// The pad is no argument of ohm: named, and nothing of it copied.
+const std::string kPadRefused =
+    R"x({"error":{"code":-32602,"message":"Invalid arguments: unknown argument \"pad\" (ohm takes \"power\", )x"
+    R"x(\"current\", \"resistance\", \"voltage\")"},"id":1,"jsonrpc":"2.0"})x";
 
 const HugeMessage kHugeMessages[] = {
-    {"arguments holding zeros", "2025-06-18", kOhmCall, ",0", "]}}}", false, kOhmResult, ""},
-    {"arguments holding texts", "2025-06-18", kOhmCall, R"(,"xxxxxx")", "]}}}", false, kOhmResult, ""},
+    {"arguments holding zeros", "2025-06-18", kOhmCall, ",0", "]}}}", false, kPadRefused, ""},
+    {"arguments holding texts", "2025-06-18", kOhmCall, R"(,"xxxxxx")", "]}}}", false, kPadRefused, ""},
     {"a text id", "2025-06-18", R"({"jsonrpc":"2.0","method":"ping","id":")", "x", R"("})", true, R"({"id":")",
      R"(","jsonrpc":"2.0","result":{}})"},
     {"a numeric id", "2025-06-18", R"({"jsonrpc":"2.0","method":"ping","id":1)", "0", "}", true, R"({"id":1)",

@@ -1,9 +1,73 @@
 #include "mcp_session.hpp"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
+#include "calculator_goldens.hpp"
+
 namespace tessivo::mcp_testing {
+
+namespace {
+
+std::string base64_of_file(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    const std::string data = bytes.str();
+    if (data.empty()) throw std::runtime_error("cannot read " + path);
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    std::size_t i = 0;
+    for (; i + 2 < data.size(); i += 3) {
+        const unsigned n = (static_cast<unsigned char>(data[i]) << 16) | (static_cast<unsigned char>(data[i + 1]) << 8) |
+                           static_cast<unsigned char>(data[i + 2]);
+        for (int shift : {18, 12, 6, 0}) text += kDigits[(n >> shift) & 63];
+    }
+    if (i < data.size()) {
+        const bool two = i + 1 < data.size();
+        const unsigned n = (static_cast<unsigned char>(data[i]) << 16) |
+                           (two ? static_cast<unsigned char>(data[i + 1]) << 8 : 0);
+        text += kDigits[(n >> 18) & 63];
+        text += kDigits[(n >> 12) & 63];
+        text += two ? kDigits[(n >> 6) & 63] : '=';
+        text += '=';
+    }
+    return text;
+}
+
+}  // namespace
+
+const std::string& instructions() {
+    static const std::string kText = [] {
+    std::string text = "Six calculators: ";
+    const auto& calculators = tessivo::golden::kCalculators;
+    for (std::size_t i = 0; i < calculators.size(); ++i) {
+        if (i != 0) text += i + 1 == calculators.size() ? " and " : ", ";
+        text.append(calculators[i].title).append(" (").append(calculators[i].tool).append(")");
+    }
+    return text +
+           R"(. Every result is an exact, formatted text (such as \"16 Watts(W)\" or \"$2.50\"): quote it as it )"
+           R"(stands rather than computing it again. A result without a defined value carries notes that say why: )"
+           R"(pass them on with it. Arguments a tool does not take and unknown model names are refused with the )"
+           R"(valid ones named.)";
+    }();
+    return kText;
+}
+
+std::string icons_json() {
+    const std::string icons = TESSIVO_SOURCE_DIR "/packaging/icons/";
+    return R"([{"mimeType":"image/svg+xml","sizes":["any"],"src":"data:image/svg+xml;base64,)" +
+           base64_of_file(icons + "tessivo.svg") +
+           R"("},{"mimeType":"image/png","sizes":["48x48"],"src":"data:image/png;base64,)" +
+           base64_of_file(icons + "tessivo-48.png") + R"("}])";
+}
+
+std::string server_info(const std::string& version, bool with_icons) {
+    const std::string icons = with_icons && version >= "2025-11-25" ? R"("icons":)" + icons_json() + "," : "";
+    return "{" + icons + R"("name":"tessivo","title":"Tessivo","version":"2.1.0"})";
+}
 
 using tessivo::testing::ProcessOptions;
 using tessivo::testing::ProcessResult;

@@ -6,11 +6,17 @@
 
 namespace tessivo::mcp_testing {
 
-// The instructions the server gives in both eras, escaped as a JSON string's content.
-inline const std::string kInstructions =
-    R"(Six calculators: Ohm's and Watt's law, margin and markup, return on investment, AI token cost, )"
-    R"(electricity cost and break-even. Every result is an exact, formatted text (such as \"16 Watts(W)\" )"
-    R"(or \"$52.50\"): quote it as it stands rather than computing it again.)";
+// The instructions the server gives in both eras, escaped as a JSON string's
+// content: the calculators of the golden list by title and tool name.
+const std::string& instructions();
+
+// serverInfo under that revision, as the server writes it: with the icons
+// from 2025-11-25 on, but in a tool call's result.
+std::string server_info(const std::string& version, bool with_icons = true);
+
+// The icons of the server and of each tool, as written: packaging/icons'
+// SVG and 48 px PNG as data: URIs.
+std::string icons_json();
 
 // The server under test, from TESSIVO_MCP_BIN.
 std::string mcp_binary();

@@ -44,6 +44,9 @@ std::string error_line(const std::string& id, int code, const std::string& messa
            (id.empty() ? "" : R"("id":)" + id + ",") + R"("jsonrpc":"2.0"})";
 }
 
+// How a refusal of unknown arguments ends for ohm.
+const std::string kOhmTakes = R"((ohm takes \"power\", \"current\", \"resistance\", \"voltage\"))";
+
 std::string tool_error_line(const std::string& id, const std::string& text) {
     return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{"content":[{"text":")" + text +
            R"(","type":"text"}],"isError":true}})";
@@ -175,7 +178,8 @@ std::vector<Exchange> exchanges() {
          tool_error_line("10", "Invalid arguments: current " + kBeyondDouble)},
         {"2025-06-18", call("10", "ohm", R"({"current":-1e400,"resistance":4})"),
          error_line("10", -32602, "Invalid arguments: current " + kBeyondDouble)},
-        {"2025-11-25", call("11", "ohm", R"({"current":2,"resistance":4,"extra":1e400})"), ohm_result("11")},
+        {"2025-11-25", call("11", "ohm", R"({"current":2,"resistance":4,"extra":1e400})"),
+         tool_error_line("11", R"(Invalid arguments: unknown argument \"extra\" )" + kOhmTakes)},
         {"2025-11-25", request("12", "ping", R"({"_meta":{"x":-1e999}})"), pong("12")},
         {"2025-11-25", request("13", "ping", R"({"_meta":)" + nested(200) + "}"), pong("13")},
         {"2025-11-25", request("14", "ping", R"({"_meta":)" + nested(100000, "{}") + "}"), pong("14")},
@@ -190,7 +194,7 @@ std::vector<Exchange> exchanges() {
         {"2025-06-18", R"({"jsonrpc":"2.0","id":)" + nested(200) + R"(,"method":"ping"})",
          error_line(kNoId, -32600, "Invalid Request: id must be a string or a number")},
 
-        // Declared arguments of the wrong type; undeclared members are ignored.
+        // Declared arguments of the wrong type, and undeclared members.
         {"2025-11-25", call("20", "ohm", R"({"current":"2","resistance":4})"),
          tool_error_line("20", "Invalid arguments: current must be a number")},
         {"2025-11-25", call("21", "ohm", R"({"current":2,"resistance":[4]})"),
@@ -204,7 +208,7 @@ std::vector<Exchange> exchanges() {
         {"2025-11-25", call("25", "token_cost", R"({"model":null})"),
          tool_error_line("25", "Invalid arguments: model must be a string")},
         {"2025-11-25", call("26", "ohm", R"({"Current":"2","extra":[1],"current":2,"resistance":4})"),
-         ohm_result("26")},
+         tool_error_line("26", R"(Invalid arguments: unknown arguments \"Current\", \"extra\" )" + kOhmTakes)},
         {"2025-11-25", call("27", "ohm", R"({"current":"2","current":2,"resistance":4})"), ohm_result("27")},
         {"2025-06-18", call("20", "ohm", R"({"current":"2","resistance":4})"),
          error_line("20", -32602, "Invalid arguments: current must be a number")},

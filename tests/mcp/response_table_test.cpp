@@ -49,7 +49,8 @@ public:
         } else if (kind < 4 && stateless) {
             method = "server/discover";
         } else {
-            params = name_member() + arguments();
+            const auto* tool = &tessivo::daemon::tool_catalogue[rng_() % tessivo::daemon::tool_catalogue.size()];
+            params = name_member(*tool) + arguments(*tool);
         }
         if (stateless) {
             if (!params.empty()) params += ',';
@@ -74,13 +75,12 @@ private:
         return pick(kStrings);
     }
 
-    std::string name_member() {
+    std::string name_member(const tessivo::daemon::Tool& tool) {
         static constexpr std::array<std::string_view, 5> kOthers = {R"("Ohm")", R"("list")", R"("help")",
                                                                      R"("nope\"\\")", "7"};
         const std::size_t kind = rng_() % 40;
         if (kind == 0) return "";
         if (kind == 1) return R"("name":)" + pick(kOthers) + ",";
-        const auto& tool = tessivo::daemon::tool_catalogue[rng_() % tessivo::daemon::tool_catalogue.size()];
         return R"("name":")" + std::string(tool.name) + "\",";
     }
 
@@ -92,7 +92,7 @@ private:
         return pick(kValues);
     }
 
-    std::string arguments() {
+    std::string arguments(const tessivo::daemon::Tool& tool) {
         const std::size_t kind = rng_() % 40;
         if (kind == 0) return R"("arguments":5)";
         if (kind == 1) return R"("arguments":"x")";
@@ -108,7 +108,10 @@ private:
             // Mostly numbers, so most calls get through to the calculator; a
             // fifth of them negative, which ohm refuses for power or resistance.
             const auto number = static_cast<int>(rng_() % 200) - 40;
-            text += '"' + pick(kNames) + "\":" + (rng_() % 4 == 0 ? value() : std::to_string(number));
+            // Mostly the tool's own names; now and then one it does not take.
+            const std::string name =
+                rng_() % 8 == 0 ? pick(kNames) : std::string(tool.inputs[rng_() % tool.inputs.size()].name);
+            text += '"' + name + "\":" + (rng_() % 4 == 0 ? value() : std::to_string(number));
         }
         return text + '}';
     }
@@ -160,7 +163,11 @@ INSTANTIATE_TEST_SUITE_P(Eras, ResponseTable,
 
 // The response object around `result` to the request with id 7.
 std::string response_to_seven(json::Object result, bool stateless) {
-    if (stateless) tessivo::mcp::stateless::mark_complete(result);
+    // A tool result names the server without the icons.
+    if (stateless) {
+        result.set("resultType", json::Value("complete"));
+        result.set("_meta", json::Value(tessivo::mcp::stateless::result_meta(false)));
+    }
     json::Object response;
     response.set("id", json::Value(std::uint64_t{7}));
     response.set("jsonrpc", json::Value("2.0"));
@@ -170,8 +177,8 @@ std::string response_to_seven(json::Object result, bool stateless) {
 
 const mcp::Field kSeven{mcp::Field::Kind::Number, "7"};
 
-// Notes, which no calculator gives yet, at their place among a reply's
-// members, and tool errors whose texts echo what a client sent.
+// Notes at their place among a reply's members, whatever they hold, and
+// tool errors whose texts echo what a client sent.
 TEST(ResponseWriter, NotesAndErrorTextsAreWrittenAsTheTreeWritesThem) {
     const std::vector<std::string> replies = {
         R"({"profit":"0","roi":"0 %","tool":"roi"})",

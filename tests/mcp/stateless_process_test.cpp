@@ -17,7 +17,7 @@ namespace {
 
 namespace json = tessivo::json;
 using tessivo::mcp_testing::initialize_line;
-using tessivo::mcp_testing::kInstructions;
+using tessivo::mcp_testing::instructions;
 using tessivo::mcp_testing::run_mcp;
 using tessivo::mcp_testing::split_lines;
 using tessivo::testing::ProcessResult;
@@ -39,7 +39,13 @@ std::string call(const std::string& id, const std::string& tool, const std::stri
     return request(id, "tools/call", R"("name":")" + tool + R"(","arguments":)" + arguments + "," + meta());
 }
 
-const std::string kResultMeta = R"("_meta":{"io.modelcontextprotocol/serverInfo":{"name":"tessivo","version":"2.1.0"}})";
+// The server's identity in a result's _meta: a tool call's without the icons.
+std::string result_meta(bool with_icons) {
+    return R"("_meta":{"io.modelcontextprotocol/serverInfo":)" +
+           tessivo::mcp_testing::server_info("2026-07-28", with_icons) + "}";
+}
+const std::string kResultMeta = result_meta(true);
+const std::string kCallMeta = result_meta(false);
 
 std::string error_line(const std::string& id, int code, const std::string& message) {
     return R"({"error":{"code":)" + std::to_string(code) + R"(,"message":")" + message + R"("},"id":)" + id +
@@ -55,14 +61,14 @@ std::string unsupported(const std::string& id, const std::string& requested) {
 // A complete tools/call result whose content is this text, with the
 // structured reply when the call succeeded.
 std::string call_result(const std::string& id, const std::string& text, const std::string& structured) {
-    return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{)" + kResultMeta + R"(,"content":[{"text":")" + text +
+    return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{)" + kCallMeta + R"(,"content":[{"text":")" + text +
            R"(","type":"text"}],)" + (structured.empty() ? R"("isError":true,)" : "") + R"("resultType":"complete")" +
            (structured.empty() ? "" : R"(,"structuredContent":)" + structured) + "}}";
 }
 
 const std::string kDiscovered = R"({"id":"d","jsonrpc":"2.0","result":{)" + kResultMeta +
                                 R"(,"cacheScope":"public","capabilities":{"tools":{}},"instructions":")" +
-                                kInstructions +
+                                instructions() +
                                 R"(","resultType":"complete","supportedVersions":["2026-07-28"],"ttlMs":86400000}})";
 
 const std::string kRoiReply = R"({"profit":"500","roi":"50 %","tool":"roi"})";

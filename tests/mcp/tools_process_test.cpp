@@ -59,6 +59,17 @@ std::set<std::string> keys(const json::Value& value) {
     return names;
 }
 
+// A structured result with its notes left out: the daemon's reply.
+json::Value without_notes(const json::Value& structured) {
+    const json::Object* object = structured.as_object();
+    if (object == nullptr) return structured;
+    json::Object kept;
+    for (const auto& [key, value] : *object) {
+        if (key != "notes") kept.set(key, value);
+    }
+    return json::Value(std::move(kept));
+}
+
 // The daemon's reply lines to these request lines.
 std::vector<std::string> daemon_replies(const std::vector<std::string>& requests) {
     ProcessOptions options;
@@ -116,7 +127,9 @@ TEST(McpTools, ListDescribesTheCatalogue) {
         EXPECT_EQ(member(tool, "description"), member(help_reply, "description"));
 
         const json::Value& input = member(tool, "inputSchema");
-        EXPECT_EQ(keys(input), (std::set<std::string>{"properties", "type"}));  // nothing required
+        // Nothing required, nothing else taken.
+        EXPECT_EQ(keys(input), (std::set<std::string>{"additionalProperties", "properties", "type"}));
+        EXPECT_EQ(member(input, "additionalProperties"), json::Value(false));
         EXPECT_EQ(text_of(member(input, "type")), "object");
         std::set<std::string> params;
         for (const json::Value& name : *member(help_reply, "params").as_array()) params.insert(text_of(name));
@@ -129,10 +142,9 @@ TEST(McpTools, ListDescribesTheCatalogue) {
     }
 
     const json::Value& model = member(member(member((*tools)[3], "inputSchema"), "properties"), "model");
-    for (const char* name : {"GPT-4o", "GPT-4,", "GPT-3.5 Turbo", "Claude 3.5 Sonnet", "Claude 3 Opus", "Claude 3 Haiku"}) {
-        EXPECT_NE(text_of(member(model, "description")).find(name), std::string::npos) << name;
-    }
-    EXPECT_EQ(text_of(member(model, "default")), "gpt-4o");
+    EXPECT_EQ(json::to_string(member(model, "enum")),
+              R"(["GPT-4o","GPT-4","GPT-3.5 Turbo","Claude 3.5 Sonnet","Claude 3 Opus","Claude 3 Haiku"])");
+    EXPECT_EQ(text_of(member(model, "default")), "GPT-4o");
     const json::Value& days = member(member(member((*tools)[4], "inputSchema"), "properties"), "days");
     EXPECT_EQ(member(days, "default").number(), 30);
 }
@@ -146,9 +158,15 @@ TEST(McpTools, OutputSchemaNamesEveryMemberOfEveryReply) {
     for (std::size_t i = 0; i < kTools.size(); ++i) {
         SCOPED_TRACE(kTools[i]);
         const json::Value& schema = member(tools[i], "outputSchema");
-        const json::Value& reply = member(found[i + 1], "structuredContent");
+        const json::Value reply = without_notes(member(found[i + 1], "structuredContent"));
         EXPECT_EQ(text_of(member(schema, "type")), "object");
-        EXPECT_EQ(keys(member(schema, "properties")), keys(reply));
+        EXPECT_EQ(member(schema, "additionalProperties"), json::Value(false));
+        std::set<std::string> properties = keys(reply);
+        properties.insert("notes");
+        EXPECT_EQ(keys(member(schema, "properties")), properties);
+        const json::Value& notes = member(member(schema, "properties"), "notes");
+        EXPECT_EQ(text_of(member(notes, "type")), "array");
+        EXPECT_EQ(json::to_string(member(notes, "items")), R"({"type":"string"})");
         std::set<std::string> required;
         for (const json::Value& name : *member(schema, "required").as_array()) required.insert(text_of(name));
         EXPECT_EQ(required, keys(reply));
@@ -166,16 +184,14 @@ const std::vector<std::pair<std::string, std::string>> kCalls = {
     {"ohm", R"({"power":100,"resistance":50})"},
     {"ohm", R"({"current":1e200,"resistance":1e200})"},
     {"ohm", R"({"power":-5,"current":2})"},
-    {"ohm", R"({"Current":2,"resistance":-0.5})"},
+    {"ohm", R"({"current":2,"resistance":-0.5})"},
     {"ohm", ""},
     {"margin", R"({"cost":60,"sell":100})"},
-    // Members that are no input are ignored, whatever their type.
-    {"margin", R"({"Cost":"60","sell":100,"extra":[1]})"},
     {"roi", R"({"investment":1000,"revenue":1500})"},
     {"roi", "{}"},
     {"token_cost", R"({"model":"claude 3 opus","input_tokens":1000000,"output_tokens":500000})"},
-    {"token_cost", R"({"model":" gpt-4o","input_tokens":1000000})"},
-    {"token_cost", R"({"Model":7,"input_tokens":1000,"tokens":"many"})"},
+    {"token_cost", R"({"model":"GPT-3.5 TURBO","input_tokens":1000000})"},
+    {"token_cost", R"({"input_tokens":1000})"},
     {"electricity", R"({"watts":350,"hours":24,"rate":0.12})"},
     {"electricity", R"({"watts":350,"hours":24,"days":0,"rate":0.12})"},
     {"electricity", R"({"watts":1e308,"hours":10})"},
@@ -199,7 +215,10 @@ TEST(McpTools, CallsGiveTheDaemonsReply) {
         const json::Value& result = found[i];
         const json::Array* content = member(result, "content").as_array();
         ASSERT_NE(content, nullptr);
-        ASSERT_EQ(content->size(), 1u);
+        // The daemon's reply, then the notes of its undefined results, if any (their cases are below).
+        const json::Value& notes = member(member(result, "structuredContent"), "notes");
+        const json::Value structured = without_notes(member(result, "structuredContent"));
+        ASSERT_EQ(content->size(), notes.is_null() ? 1u : 2u);
         EXPECT_EQ(text_of(member((*content)[0], "type")), "text");
         if (const json::Value& error = member(reply, "error"); !error.is_null()) {
             EXPECT_EQ(keys(result), (std::set<std::string>{"content", "isError"}));
@@ -207,22 +226,26 @@ TEST(McpTools, CallsGiveTheDaemonsReply) {
             EXPECT_EQ(member((*content)[0], "text"), error);
         } else {
             EXPECT_EQ(keys(result), (std::set<std::string>{"content", "structuredContent"}));
-            EXPECT_EQ(member(result, "structuredContent"), reply);
-            EXPECT_EQ(text_of(member((*content)[0], "text")), expected[i]);
+            EXPECT_EQ(structured, reply);
+            // The JSON of structuredContent: the daemon's line when there are no notes.
+            EXPECT_EQ(text_of(member((*content)[0], "text")),
+                      notes.is_null() ? expected[i] : json::to_string(member(result, "structuredContent")));
         }
     }
 }
 
 TEST(McpTools, ExactResultLines) {
     ProcessResult result = run_initialized({
-        // The tool is the call's name; a `tool` argument is one more ignored member.
-        call_line(1, "roi", R"({"tool":"ohm","investment":1000,"revenue":1500})"),
+        call_line(1, "roi", R"({"investment":1000,"revenue":1500})"),
         call_line(2, "ohm", R"({"power":-5})"),
+        call_line(3, "roi", R"({"investment":0,"revenue":1500})"),
     });
     EXPECT_EQ(result.out,
               R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"{\"profit\":\"500\",\"roi\":\"50 %\",\"tool\":\"roi\"}","type":"text"}],"structuredContent":{"profit":"500","roi":"50 %","tool":"roi"}}})"
               "\n"
               R"({"id":2,"jsonrpc":"2.0","result":{"content":[{"text":"power and resistance must be non-negative","type":"text"}],"isError":true}})"
+              "\n"
+              R"({"id":3,"jsonrpc":"2.0","result":{"content":[{"text":"{\"notes\":[\"investment is 0: ROI has no value, shown as 0 %\"],\"profit\":\"1500\",\"roi\":\"0 %\",\"tool\":\"roi\"}","type":"text"},{"text":"investment is 0: ROI has no value, shown as 0 %","type":"text"}],"structuredContent":{"notes":["investment is 0: ROI has no value, shown as 0 %"],"profit":"1500","roi":"0 %","tool":"roi"}}})"
               "\n");
 }
 

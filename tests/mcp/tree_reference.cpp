@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "calc/models.hpp"
 #include "daemon/catalogue.hpp"
 #include "daemon/dispatch.hpp"
+#include "daemon/request_sink.hpp"
+#include "daemon/tools.hpp"
+#include "json/event_reader.hpp"
 #include "json/reader.hpp"
 #include "json/writer.hpp"
 #include "mcp/server_identity.hpp"
@@ -45,18 +49,67 @@ json::Object protocol_error(std::string message) {
     return error;
 }
 
-// What a model must mend in the arguments, as the inputSchema types them.
+std::string quoted(std::string_view text) {
+    std::string out;
+    json::write_string(text, out);
+    return out;
+}
+
+// What a model must mend in the arguments: the members the inputSchema does
+// not name (the tree's keys are in byte order), then those of the wrong type.
 std::string argument_problems(const daemon::Tool& tool, const json::Object& arguments) {
+    std::string unknown, inputs;
+    std::size_t unknown_count = 0;
+    for (const auto& [key, value] : arguments) {
+        bool taken = false;
+        for (const daemon::ToolInput& input : tool.inputs) taken = taken || input.name == key;
+        if (taken) continue;
+        unknown += (unknown.empty() ? "" : ", ") + quoted(key);
+        ++unknown_count;
+    }
+    for (const daemon::ToolInput& input : tool.inputs) inputs += (inputs.empty() ? "" : ", ") + quoted(input.name);
     std::string text;
+    if (unknown_count != 0) {
+        text = (unknown_count == 1 ? "unknown argument " : "unknown arguments ") + unknown + " (" +
+               std::string(tool.name) + " takes " + inputs + ")";
+    }
     for (const daemon::ToolInput& input : tool.inputs) {
         const json::Value* given = arguments.find(input.name);
         if (given == nullptr) continue;
         const bool text_input = input.kind == daemon::ToolInput::Kind::Text;
         if (text_input ? given->as_string() != nullptr : given->is_number()) continue;
-        text += text.empty() ? "Invalid arguments: " : "; ";
+        text += text.empty() ? "" : "; ";
         text += std::string(input.name) + (text_input ? " must be a string" : " must be a number");
     }
-    return text;
+    return text.empty() ? text : "Invalid arguments: " + text;
+}
+
+// The refusal of a model name outside the table, or nothing.
+std::string model_refusal(const json::Object& arguments) {
+    const json::Value* model = arguments.find("model");
+    if (model == nullptr || model->as_string() == nullptr || tessivo::parse_model(*model->as_string())) return {};
+    std::string names;
+    for (const tessivo::ModelPrice& row : tessivo::kModels) names += (names.empty() ? "" : ", ") + quoted(row.name);
+    return "Unknown model " + quoted(*model->as_string()) + ": use one of " + names + " (any letter case)";
+}
+
+// The notes of the daemon's results for these arguments.
+std::vector<std::string> notes_of(const daemon::Tool& tool, const json::Object& arguments) {
+    json::Object request = arguments;
+    request.set("tool", json::Value(tool.name));
+    std::string text = json::to_string(json::Value(std::move(request)));
+    daemon::Request members;
+    daemon::RequestSink sink(members, text.data() + text.size());
+    static_cast<void>(json::read(std::span<char>(text.data(), text.size()), sink));
+    daemon::Output discarded, text_discarded;
+    daemon::Reply reply(discarded);
+    daemon::ReplyFacts facts;
+    daemon::calculator_reply_and_text(static_cast<std::size_t>(&tool - daemon::tool_catalogue.data()), members, reply,
+                                      text_discarded, &facts);
+    reply.close();
+    std::vector<std::string> notes;
+    for (const NoteText& note : facts.notes) notes.push_back(std::string(note.subject) + std::string(note.text));
+    return notes;
 }
 
 // The daemon's reply to the tool's request with these arguments, read as a tree.
@@ -89,9 +142,10 @@ json::Object call_result(const json::Value& params, std::string_view version, bo
         error = protocol_error(std::move(problems));
         return {};
     }
+    if (std::string refusal = model_refusal(arguments); !refusal.empty()) return tool_error(std::move(refusal));
     json::Object reply = daemon_reply(tool->name, arguments);
     if (const json::Value* refusal = reply.find("error")) return tool_error(*refusal->as_string());
-    return tool_result(json::to_string(json::Value(reply)), {});
+    return tool_result(json::to_string(json::Value(reply)), notes_of(*tool, arguments));
 }
 
 }  // namespace
@@ -125,7 +179,7 @@ std::string response(std::string_view request_text, std::string_view version, bo
     json::Object error;
     json::Object result;
     if (method == "tools/list") {
-        result = mcp::tools_list_result();
+        result = mcp::tools_list_result(version);
         if (stateless) mcp::stateless::mark_cacheable(result);
     } else if (method == "server/discover") {
         result = mcp::stateless::discover_result();
@@ -140,7 +194,9 @@ std::string response(std::string_view request_text, std::string_view version, bo
     } else {
         if (stateless) {
             json::Object meta;
-            meta.set("io.modelcontextprotocol/serverInfo", json::Value(mcp::server_info()));
+            // A tool result names the server without its icons; the constant results with them.
+            meta.set("io.modelcontextprotocol/serverInfo",
+                     json::Value(mcp::server_info(version, method != "tools/call")));
             result.set("_meta", json::Value(std::move(meta)));
             result.set("resultType", json::Value("complete"));
         }

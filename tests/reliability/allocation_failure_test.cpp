@@ -3,11 +3,14 @@
 // each ends with status 0, or with 1 and one line when memory fails them
 // while they start. Each reply is the right one or the out-of-memory error,
 // in input order, and a line that gets no reply may get that error instead,
-// since a line memory ran out for cannot be told apart.
+// since a line memory ran out for cannot be told apart. tessivo-mcp's error
+// carries the request's id once it was read: each such id is seen in the
+// error of some run, and an error never carries another line's id.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -26,6 +29,9 @@ using tessivo::testing::run_process;
 struct Line {
     std::string text;
     bool answered;  // whether a run without failures replies to it
+    // The id as a response writes it, when the server reads one from the
+    // line and answers it alone (tessivo-mcp; not in a batch).
+    std::string id = {};
 };
 
 struct Server {
@@ -36,6 +42,13 @@ struct Server {
     std::string out_of_memory;     // the reply to a line memory ran out for
     std::string start_failure;     // the last line on standard error when it cannot start
     std::string end_message;       // what standard error must hold after a run that served its input
+
+    // The error once the line's id was read: the id before "jsonrpc".
+    std::string out_of_memory_for(const Line& line) const {
+        if (line.id.empty()) return out_of_memory;
+        const std::size_t at = out_of_memory.find("\"jsonrpc\"");
+        return out_of_memory.substr(0, at) + "\"id\":" + line.id + "," + out_of_memory.substr(at);
+    }
 };
 
 void PrintTo(const Server& server, std::ostream* out) { *out << server.name; }
@@ -73,24 +86,30 @@ std::vector<Line> mcp_stream() {
     return {
         {R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-03-26",)"
          R"("capabilities":{},"clientInfo":{"name":"sweep","version":"1"}}})",
-         true},
+         true, "0"},
         {R"({"jsonrpc":"2.0","method":"notifications/initialized"})", false},
-        {R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})", true},
-        {call + R"({"name":"ohm","arguments":{"current":2,"resistance":4}},"id":2})", true},
-        {call + R"({"name":"token_cost","arguments":{"model":"GPT-4","input_tokens":1000}},"id":"three"})", true},
+        {R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})", true, "1"},
+        {call + R"({"name":"ohm","arguments":{"current":2,"resistance":4}},"id":2})", true, "2"},
+        {call + R"({"name":"token_cost","arguments":{"model":"GPT-4","input_tokens":1000}},"id":"three"})", true,
+         "\"three\""},
+        // A result with notes, an unknown argument and an unknown model.
+        {call + R"({"name":"roi","arguments":{"investment":0,"revenue":5}},"id":31})", true, "31"},
+        {call + R"({"name":"roi","arguments":{"investmnet":1}},"id":32})", true, "32"},
+        {call + R"({"name":"token_cost","arguments":{"model":"gpt-3.5-turbo"}},"id":33})", true, "33"},
         {"[" + call + R"({"name":"roi","arguments":{"investment":1000,"revenue":1500}},"id":4},)" +
              R"({"jsonrpc":"2.0","id":5,"method":"ping"},{"jsonrpc":"2.0","method":"notifications/x"}])",
          true},
-        {call + R"({"name":"margin","arguments":{"cost":"10"}},"id":6})", true},
-        {R"({"jsonrpc":"2.0","id":7,"method":"nope"})", true},
+        {call + R"({"name":"margin","arguments":{"cost":"10"}},"id":6})", true, "6"},
+        {R"({"jsonrpc":"2.0","id":7,"method":"nope"})", true, "7"},
         {R"({"jsonrpc":"2.0","id":8,"result":{}})", false},
         {"{", true},
-        {R"({"jsonrpc":"2.0","id":9,"method":")" + kLongName + "\"}", true},
+        {R"({"jsonrpc":"2.0","id":9,"method":")" + kLongName + "\"}", true, "9"},
         // Requests that name their revision: no session needed.
-        {R"({"jsonrpc":"2.0","id":"d","method":"server/discover","params":{"_meta":)" + kMeta + "}}", true},
-        {call + R"({"name":"roi","arguments":{"investment":1,"revenue":2},"_meta":)" + kMeta + R"(},"id":"r"})", true},
+        {R"({"jsonrpc":"2.0","id":"d","method":"server/discover","params":{"_meta":)" + kMeta + "}}", true, "\"d\""},
+        {call + R"({"name":"roi","arguments":{"investment":1,"revenue":2},"_meta":)" + kMeta + R"(},"id":"r"})", true,
+         "\"r\""},
         {"\"\xFF\"", true},
-        {R"({"jsonrpc":"2.0","id":10,"method":"ping"})", true},
+        {R"({"jsonrpc":"2.0","id":10,"method":"tools/list"})", true, "10"},
     };
 }
 
@@ -143,8 +162,8 @@ Outcome run(const Server& server, const std::string& input_path, unsigned long f
 
 // Whether `replies` are the expected ones, each possibly the error, with
 // the error possibly in place of no reply.
-bool replies_match(const std::vector<Line>& stream, const std::vector<std::string>& expected,
-                   const std::vector<std::string>& replies, const std::string& out_of_memory) {
+bool replies_match(const Server& server, const std::vector<Line>& stream, const std::vector<std::string>& expected,
+                   const std::vector<std::string>& replies) {
     // reachable[r]: the replies before r are accounted for by the lines so far.
     std::vector<bool> reachable(replies.size() + 1, false);
     reachable[0] = true;
@@ -153,7 +172,9 @@ bool replies_match(const std::vector<Line>& stream, const std::vector<std::strin
         std::vector<bool> after(replies.size() + 1, false);
         for (std::size_t r = 0; r <= replies.size(); ++r) {
             if (!reachable[r]) continue;
-            const bool error_next = r < replies.size() && replies[r] == out_of_memory;
+            // Before its id is read (while the line itself is read), a line's error has none.
+            const bool error_next = r < replies.size() && (replies[r] == server.out_of_memory ||
+                                                           replies[r] == server.out_of_memory_for(line));
             if (line.answered) {
                 if (r < replies.size() && (error_next || replies[r] == expected[next_expected])) after[r + 1] = true;
             } else {
@@ -200,6 +221,7 @@ TEST_P(AllocationFailure, EveryAllocationFailingInTurnCostsAtMostReplies) {
     std::remove(empty.c_str());
 
     std::size_t runs = 0, failures = 0, ended_at_start = 0, with_errors = 0;
+    std::set<std::string> ids_seen;
     for (const bool from_then_on : {false, true}) {
         for (unsigned long n = 1; n <= clean.allocations + 1; ++n) {
             const Outcome failed = run(server, input, n, from_then_on);
@@ -216,12 +238,20 @@ TEST_P(AllocationFailure, EveryAllocationFailingInTurnCostsAtMostReplies) {
                 ++ended_at_start;
             } else if (ok) {
                 const std::vector<std::string> replies = lines_of(result.out);
-                const bool first_lost = !replies.empty() && replies[0] == server.out_of_memory;
+                const bool first_lost = !replies.empty() && (replies[0] == server.out_of_memory ||
+                                                             replies[0] == server.out_of_memory_for(server.stream[0]));
                 ok = result.exit_code == 0 && result.err.find(server.end_message) != std::string::npos &&
-                     (replies_match(server.stream, expected, replies, server.out_of_memory) ||
-                      (first_lost && replies_match(without_first, expected_without_first,
-                                                   {replies.begin() + 1, replies.end()}, server.out_of_memory)));
-                with_errors += result.out.find(server.out_of_memory) != std::string::npos;
+                     (replies_match(server, server.stream, expected, replies) ||
+                      (first_lost && replies_match(server, without_first, expected_without_first,
+                                                   {replies.begin() + 1, replies.end()})));
+                bool error = false;
+                for (const std::string& reply : replies) {
+                    error = error || reply.find("out of memory while serving") != std::string::npos;
+                    for (const Line& line : server.stream) {
+                        if (!line.id.empty() && reply == server.out_of_memory_for(line)) ids_seen.insert(line.id);
+                    }
+                }
+                with_errors += error;
             }
             if (!ok && ++failures <= 5) {
                 ADD_FAILURE() << where << ": signal " << result.term_signal << ", status " << result.exit_code
@@ -231,6 +261,11 @@ TEST_P(AllocationFailure, EveryAllocationFailingInTurnCostsAtMostReplies) {
     }
     std::remove(input.c_str());
     EXPECT_EQ(failures, 0u);
+    for (const Line& line : server.stream) {
+        if (!line.id.empty()) {
+            EXPECT_EQ(ids_seen.count(line.id), 1u) << "no error carried the id " << line.id;
+        }
+    }
     std::printf("%s: %lu allocations, %zu runs: %zu ended while starting, %zu answered with errors, %zu wrong\n",
                 server.name, clean.allocations, runs, ended_at_start, with_errors, failures);
 }

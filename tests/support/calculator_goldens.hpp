@@ -39,7 +39,14 @@ struct Calculator {
     // What the daemon replies and the card shows below its last widget while
     // the inputs are refused; none for a calculator that refuses nothing.
     std::string_view refusal = {};
+    // The notes a result without a defined value may carry (tessivo-mcp's
+    // `notes`), besides those of a value that is not finite.
+    std::vector<std::string_view> notes = {};
 };
+
+// What a note says after the name of an input or result that is not finite.
+inline constexpr std::string_view kInfiniteNote = " is beyond the range of a double: shown as inf";
+inline constexpr std::string_view kNanNote = " has no value (such as infinity times 0): shown as NaN";
 
 inline const std::vector<Calculator> kCalculators = {
     {"ohm",
@@ -59,7 +66,10 @@ inline const std::vector<Calculator> kCalculators = {
       {Widget::Block, "ohm.resistance", "Resistance (\u03A9)", "resistance", "Resistance"},
       {Widget::Block, "ohm.voltage", "Voltage (V)", "voltage", "Voltage"}},
      {"OhmPower", "OhmCurrent", "OhmResistance", "OhmVoltage"},
-     "power and resistance must be non-negative"},
+     "power and resistance must be non-negative",
+     {"give two of the four values: with fewer nothing is solved, and the results are the values given or 0",
+      "more than two values given and they disagree: solved from the first two given in the order current, "
+      "resistance, voltage, power, and the others replaced"}},
     {"margin",
      "Margin & Markup \u2014 calculate profit, margin %, and markup % from cost and selling price.",
      89,
@@ -73,7 +83,9 @@ inline const std::vector<Calculator> kCalculators = {
      {{Widget::Block, "margin.cost", "Cost Price ($)", "profit", "Profit"},
       {Widget::Block, "margin.sell", "Selling Price ($)", "margin", "Margin"},
       {Widget::Row, "margin.markup", "Markup", "markup", "Markup"}},
-     {"MarginCost", "MarginSell"}},
+     {"MarginCost", "MarginSell"},
+     {},
+     {"selling price is 0: margin has no value, shown as 0 %", "cost is 0: markup has no value, shown as 0 %"}},
     {"roi",
      "Return on Investment \u2014 measure profitability of ad spend, marketing campaigns, and capital expenditures.",
      106,
@@ -86,7 +98,9 @@ inline const std::vector<Calculator> kCalculators = {
      "Measure profitability of ad spend, marketing campaigns, and capital expenditures.",
      {{Widget::Block, "roi.investment", "Investment ($)", "profit", "Profit"},
       {Widget::Block, "roi.revenue", "Revenue ($)", "roi", "ROI"}},
-     {"RoiInvestment", "RoiRevenue"}},
+     {"RoiInvestment", "RoiRevenue"},
+     {},
+     {"investment is 0: ROI has no value, shown as 0 %"}},
     {"token_cost",
      "AI Token Cost \u2014 estimate LLM API costs per million tokens (GPT-4o, Claude 3.5 Sonnet, etc.).",
      94,
@@ -131,7 +145,9 @@ inline const std::vector<Calculator> kCalculators = {
      {{Widget::Block, "be.fixed", "Fixed Costs ($)", "units", "Units"},
       {Widget::Block, "be.price", "Price per Unit ($)", "revenue", "Revenue"},
       {Widget::Block, "be.variable", "Variable Cost / Unit ($)", "", ""}},
-     {"BeFixed", "BePrice", "BeVariable"}},
+     {"BeFixed", "BePrice", "BeVariable"},
+     {},
+     {"price does not exceed the variable cost: break-even is never reached"}},
 };
 
 // The reply line to {"tool":"list"}, without its line feed: every tool, in catalogue order.

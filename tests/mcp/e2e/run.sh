@@ -6,17 +6,19 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$1
 
-for tool in node npm; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed; the MCP SDK end-to-end test needs Node.js 20 or later and npm" >&2
-    exit 77
-  fi
-done
-major=$(node -p 'process.versions.node.split(".")[0]')
-if [ "$major" -lt 20 ]; then
-  echo "SKIP: Node.js $(node --version) is too old; the MCP SDK end-to-end test needs 20 or later" >&2
+# Without a tool the test cannot run: skipped at a developer's desk, failed
+# under CI (CI=true), where a skip would let a green run hide it.
+missing() {
+  echo "$1; the MCP SDK end-to-end test needs npm and Node.js 22 or later (tools/deps)" >&2
+  [ "${CI:-}" = true ] && exit 1
   exit 77
-fi
+}
+command -v npm >/dev/null || missing "npm is not installed"
+# A Node.js new enough for the clients, installed from npm's node@22 when the system's is older.
+node=$("$here/../../../tools/node") || missing "tools/node found no Node.js 22 or later"
+echo "node: $node ($("$node" --version))"
+# npm (Debian's a script run by `env node`) and the clients both on that Node.js.
+export PATH="$(dirname "$node"):$PATH"
 
 mkdir -p "$work"
 cp -r "$here/package.json" "$here/package-lock.json" "$here"/*.mjs "$here/tap.sh" "$here/schema" "$work/"
@@ -39,4 +41,4 @@ if ! cmp -s package-lock.json "$stamp" 2>/dev/null; then
     sleep $((attempt * 5))
   done
 fi
-node test.mjs
+TESSIVO_SOURCE_DIR=$(cd "$here/../../.." && pwd) "$node" test.mjs

@@ -2,7 +2,9 @@
 // pinned v1 SDK client, and the v2 client in each of its negotiation modes.
 // Each connects, lists the tools, calls every tool with several argument
 // sets against the reply `tessivo --daemon` gives for the same members, and
-// meets each kind of error. Every message the server writes is checked
+// meets each kind of error: an unknown model and a misspelt argument among
+// them, and results that carry notes, which each client checks against the
+// tool's outputSchema as it does every structured result. Every message the server writes is checked
 // against the MCP schema of the revision it answers under, and the test
 // prints which revision each client spoke.
 import assert from 'node:assert/strict';
@@ -10,6 +12,8 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+
+import { Ajv } from 'ajv';
 
 import { Client as V1Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport as V1StdioTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
@@ -23,7 +27,17 @@ const mcpBinary = required('TESSIVO_MCP_BIN');
 const daemonBinary = required('TESSIVO_BIN');
 const tap = new URL('./tap.sh', import.meta.url).pathname;
 
-const SERVER = { name: 'tessivo', version: '2.1.0' };
+const sourceDir = required('TESSIVO_SOURCE_DIR');
+// The project's icon as the server hands it out: data: URIs of packaging/icons.
+const dataUri = (file, type) =>
+  `data:${type};base64,${readFileSync(join(sourceDir, 'packaging/icons', file)).toString('base64')}`;
+const ICONS = [
+  { mimeType: 'image/svg+xml', sizes: ['any'], src: dataUri('tessivo.svg', 'image/svg+xml') },
+  { mimeType: 'image/png', sizes: ['48x48'], src: dataUri('tessivo-48.png', 'image/png') },
+];
+// Both clients speak revisions with icons (2025-11-25, 2026-07-28).
+const SERVER = { icons: ICONS, name: 'tessivo', title: 'Tessivo', version: '2.1.0' };
+const { icons: _, ...SERVER_WITHOUT_ICONS } = SERVER;
 const ANNOTATIONS = { readOnlyHint: true, destructiveHint: false, idempotentHint: true, openWorldHint: false };
 const VERSION_KEY = 'io.modelcontextprotocol/protocolVersion';
 const SERVER_INFO_KEY = 'io.modelcontextprotocol/serverInfo';
@@ -44,15 +58,11 @@ const CALLS = [
   ['margin', { cost: 10 }],
   ['margin', { cost: 0.1, sell: 0.3 }],
   ['roi', { investment: 1000, revenue: 1500 }],
-  ['roi', { investment: 1000, revenue: 1500, Investment: '1000', extra: [1] }],
-  ['roi', { investment: 250, revenue: 100, Revenue: 900 }],
+  ['roi', { investment: 0, revenue: 100 }],
   ['roi', undefined],
   ['token_cost', { model: 'claude 3 opus', input_tokens: 1000000, output_tokens: 500000 }],
-  ['token_cost', { model: 'gpt-5', input_tokens: 1000000 }],
-  ['token_cost', { model: ' gpt-4o', input_tokens: 1000000 }],
   ['token_cost', { model: 'CLAUDE 3 HAIKU', input_tokens: 123456, output_tokens: 7890 }],
   ['token_cost', { model: 'Gpt-3.5 Turbo', input_tokens: 1e6, output_tokens: 1e6 }],
-  ['token_cost', { input_tokens: 42, Model: null }],
   ['token_cost', {}],
   ['electricity', { watts: 350, hours: 24, rate: 0.12 }],
   ['electricity', { watts: 350, hours: 24, days: 0, rate: 0.12 }],
@@ -123,10 +133,12 @@ async function rejectsWith(promise, code, what) {
 }
 
 // Results of the 2026-07-28 era name the server in _meta; the rest is the same in both eras.
-function withoutServerInfo(result, era, what) {
+// A tool call's result names the server without its icons, which the
+// constant results (server/discover, tools/list) carry.
+function withoutServerInfo(result, era, what, server = SERVER_WITHOUT_ICONS) {
   const { _meta, ...rest } = result;
   if (era === 'modern') {
-    assert.deepEqual(_meta, { [SERVER_INFO_KEY]: SERVER }, `${what}: serverInfo in _meta`);
+    assert.deepEqual(_meta, { [SERVER_INFO_KEY]: server }, `${what}: serverInfo in _meta`);
   } else {
     assert.equal(_meta, undefined, `${what}: no _meta before 2026-07-28`);
   }
@@ -140,6 +152,41 @@ function unknownMethod(client, sdk) {
   return sdk === 'sdk' ? client.request(request, V1EmptyResultSchema) : client.request(request);
 }
 
+// A tool result with its notes left out: what the daemon replies.
+function withoutNotes(structured) {
+  const { notes, ...rest } = structured;
+  return rest;
+}
+
+// The calls the server refuses, each with the text it must give, made from
+// what tools/list says of the tool: its members in the daemon's order, the
+// model names of its enum.
+function refusals(tools) {
+  const help = (name) => HELP[TOOLS.indexOf(name)].params.map((p) => JSON.stringify(p)).join(', ');
+  const models = tools[TOOLS.indexOf('token_cost')].inputSchema.properties.model.enum;
+  const unknownModel = (name) =>
+    `Unknown model ${JSON.stringify(name)}: use one of ${models.map((m) => JSON.stringify(m)).join(', ')} (any letter case)`;
+  return [
+    [{ name: 'token_cost', arguments: { model: 'gpt-3.5-turbo', input_tokens: 1e6 } }, unknownModel('gpt-3.5-turbo')],
+    [{ name: 'token_cost', arguments: { model: 'claude-3-opus' } }, unknownModel('claude-3-opus')],
+    [{ name: 'roi', arguments: { investmnet: 1000, revenue: 1500 } },
+      `Invalid arguments: unknown argument "investmnet" (roi takes ${help('roi')})`],
+    [{ name: 'electricity', arguments: { watt: 100, hours: 2 } },
+      `Invalid arguments: unknown argument "watt" (electricity takes ${help('electricity')})`],
+  ];
+}
+
+// The structured result against the tool's outputSchema, as the clients
+// check it, and without `notes` declared, which must then fail: the clients
+// accept the notes because the schema declares them.
+const ajv = new Ajv({ strict: false });
+function checkNotesDeclared(tool, structured, what) {
+  assert.ok(ajv.validate(tool.outputSchema, structured), `${what}: ${ajv.errorsText()}`);
+  const { notes, ...undeclared } = tool.outputSchema.properties;
+  assert.ok(notes.type === 'array' && notes.items.type === 'string', `${what}: notes are texts`);
+  assert.equal(ajv.validate({ ...tool.outputSchema, properties: undeclared }, structured), false, what);
+}
+
 // The errors exercise() provokes; each must come from the server.
 const PROVOKED_ERRORS = 3;
 
@@ -150,7 +197,7 @@ async function exercise(client, era, sdk) {
   if (era === 'legacy') assert.deepEqual(await client.ping(), {});
 
   // The list against the daemon's own catalogue.
-  const listed = withoutServerInfo(await client.listTools(), era, 'tools/list');
+  const listed = withoutServerInfo(await client.listTools(), era, 'tools/list', SERVER);
   assert.equal(listed.nextCursor, undefined);
   const { tools } = listed;
   assert.deepEqual(tools.map((tool) => tool.name), TOOLS);
@@ -160,6 +207,8 @@ async function exercise(client, era, sdk) {
     assert.deepEqual(tool.annotations, ANNOTATIONS, tool.name);
     assert.equal(tool.inputSchema.type, 'object');
     assert.equal(tool.inputSchema.required, undefined, `${tool.name} requires nothing`);
+    assert.equal(tool.inputSchema.additionalProperties, false, `${tool.name} takes nothing else`);
+    assert.deepEqual(tool.icons, ICONS, tool.name);
     assert.deepEqual(Object.keys(tool.inputSchema.properties).sort(), [...HELP[i].params].sort(), tool.name);
     for (const [name, property] of Object.entries(tool.inputSchema.properties)) {
       assert.equal(property.type, name === 'model' ? 'string' : 'number', `${tool.name}.${name}`);
@@ -169,17 +218,37 @@ async function exercise(client, era, sdk) {
 
   // Every call against the daemon's reply to the same members. The clients
   // check each structuredContent against the tool's outputSchema on their own.
+  let noted = 0;
   for (const [i, [name, args]] of CALLS.entries()) {
     const what = `${name} ${JSON.stringify(args)}`;
     const called = await client.callTool(args === undefined ? { name } : { name, arguments: args });
     const result = withoutServerInfo(called, era, what);
     const reply = JSON.parse(EXPECTED[i]);
+    const tool = tools[TOOLS.indexOf(name)];
     if (reply.error !== undefined) {
       assert.deepEqual(result, { content: [{ type: 'text', text: reply.error }], isError: true }, what);
-    } else {
+    } else if (result.structuredContent?.notes === undefined) {
       assert.deepEqual(result, { content: [{ type: 'text', text: EXPECTED[i] }], structuredContent: reply }, what);
-      assert.deepEqual(Object.keys(reply).sort(), Object.keys(tools[TOOLS.indexOf(name)].outputSchema.properties).sort());
+      assert.deepEqual([...Object.keys(reply), 'notes'].sort(), Object.keys(tool.outputSchema.properties).sort());
+    } else {
+      // A result without a defined value: the daemon's texts, and notes saying why.
+      const { notes } = result.structuredContent;
+      assert.ok(notes.length > 0 && notes.every((note) => typeof note === 'string' && note !== ''), what);
+      assert.deepEqual(withoutNotes(result.structuredContent), reply, what);
+      assert.deepEqual(result.content, [
+        { type: 'text', text: JSON.stringify(result.structuredContent) },
+        { type: 'text', text: notes.join('\n') },
+      ], what);
+      checkNotesDeclared(tool, result.structuredContent, what);
+      noted += 1;
     }
+  }
+  assert.ok(noted > 0, 'some calls give noted results');
+
+  // Names the server does not know, refused with the ones it does.
+  for (const [call, text] of refusals(tools)) {
+    const result = withoutServerInfo(await client.callTool(call), era, JSON.stringify(call));
+    assert.deepEqual(result, { content: [{ type: 'text', text }], isError: true });
   }
 
   // Arguments of the wrong type are failed calls the model can read.
@@ -279,6 +348,9 @@ const RAW = {
     [{ jsonrpc: '2.0', id: 9, method: 'server/discover', params: { _meta: META } }],
     '{"jsonrpc":"2.0","id":10,',
     { jsonrpc: '1.0', id: 11, method: 'tools/list', params: { _meta: META } },
+    { jsonrpc: '2.0', id: 12, method: 'tools/call', params: { name: 'roi', arguments: { investmnet: 1 }, _meta: META } },
+    { jsonrpc: '2.0', id: 13, method: 'tools/call', params: { name: 'token_cost', arguments: { model: 'x' }, _meta: META } },
+    { jsonrpc: '2.0', id: 14, method: 'tools/call', params: { name: 'roi', arguments: {}, _meta: META } },
   ],
   '2025-11-25': [
     { jsonrpc: '2.0', id: 1, method: 'tools/list' },
@@ -289,6 +361,9 @@ const RAW = {
     { jsonrpc: '2.0', id: 6, method: 'logging/setLevel', params: { level: 'debug' } },
     [{ jsonrpc: '2.0', id: 7, method: 'ping' }],
     '{"jsonrpc":"2.0","id":8,',
+    { jsonrpc: '2.0', id: 9, method: 'tools/call', params: { name: 'roi', arguments: { investmnet: 1 } } },
+    { jsonrpc: '2.0', id: 10, method: 'tools/call', params: { name: 'token_cost', arguments: { model: 'x' } } },
+    { jsonrpc: '2.0', id: 11, method: 'tools/call', params: { name: 'margin', arguments: {} } },
   ],
 };
 
