@@ -32,8 +32,8 @@ public:
         }
     }
     void clear() { size_ = 0; }
-    // `"id":…,` as a response writes it before "jsonrpc", or nothing.
     bool empty() const { return size_ == 0; }
+    // The id as a response writes it: a string re-escaped, a number as its literal.
     std::string_view json() const { return {text_.data(), size_}; }
 
 private:

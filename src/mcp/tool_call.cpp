@@ -1,16 +1,15 @@
 #include "mcp/tool_call.hpp"
 
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
-#include <span>
 
 #include "daemon/catalogue.hpp"
 #include "daemon/tools.hpp"
 #include "json/event_reader.hpp"
 #include "mcp/protocol_version.hpp"
 #include "mcp/tool_arguments.hpp"
-#include "mcp/tool_list.hpp"
 
 namespace tessivo::mcp {
 
@@ -46,7 +45,6 @@ constexpr bool no_result_named(std::string_view name) {
     return true;
 }
 static_assert(no_result_named("error") && no_result_named("notes"), "no result is called error or notes");
-
 
 // Each note as one text, kept until the next call's: a note on a result
 // names it before the calculator's text.
