@@ -30,14 +30,14 @@ double num_field(const Request& request, std::string_view name, double fallback)
 }
 
 
-void UnreadNames::add(std::string_view name) {
-    for (std::size_t i = 0; i < count_; ++i) {
-        if (names_[i] == name) return;
+void KeyTally::unread(std::string_view name) {
+    for (std::size_t i = 0; i < unread_count_; ++i) {
+        if (unread_[i] == name) return;
     }
-    if (count_ < kMax) {
-        names_[count_++] = name;
+    if (unread_count_ < kMaxUnread) {
+        unread_[unread_count_++] = name;
     } else {
-        ++more_;
+        ++more_unread_;
     }
 }
 

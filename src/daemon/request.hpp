@@ -33,13 +33,8 @@ public:
         return given_[index] ? members_[index] : kAbsent;
     }
 
-    // How many members were kept: one for each key some tool reads, a
-    // repeated key each time.
-    std::size_t kept() const { return kept_; }
-
     void clear() {
         given_ = {};
-        kept_ = 0;
         is_object_ = false;
     }
     void set_object(bool object) { is_object_ = object; }
@@ -49,7 +44,6 @@ public:
         std::size_t index;
         if (!kMemberTable.find(code, key, index)) return nullptr;
         given_[index] = true;
-        ++kept_;
         return &members_[index];
     }
     // The members of `object`, viewing into it.
@@ -63,27 +57,35 @@ private:
     // member), and a key marks its member with one, where a word of bits
     // took a shift and an or.
     std::array<bool, kMemberCount> given_{};
-    std::size_t kept_ = 0;
     bool is_object_ = false;
 };
 
-// The names of a request's top-level members that no tool reads, each once
-// and in the order given, viewing into the request's text: the first kMax,
-// then only how many more.
-class UnreadNames {
+// What a server that names the members no tool reads keeps of a request's
+// top-level keys besides the request: how many some tool reads (a repeated
+// key each time), and the names of the others, each once and in the order
+// given, viewing into the request's text: the first kMaxUnread, then only
+// how many more.
+class KeyTally {
 public:
-    static constexpr std::size_t kMax = 8;
-    void add(std::string_view name);
-    void clear() { count_ = more_ = 0; }
-    bool empty() const { return count_ == 0; }
-    std::span<const std::string_view> names() const { return {names_.data(), count_}; }
-    std::size_t more() const { return more_; }
+    static constexpr std::size_t kMaxUnread = 8;
+    void clear() { kept_ = unread_count_ = more_unread_ = 0; }
+    void kept() { ++kept_; }
+    void unread(std::string_view name);
+
+    std::size_t kept_count() const { return kept_; }
+    bool all_read() const { return unread_count_ == 0; }
+    std::span<const std::string_view> unread_names() const { return {unread_.data(), unread_count_}; }
+    std::size_t more_unread() const { return more_unread_; }
 
 private:
-    std::array<std::string_view, kMax> names_;
-    std::size_t count_ = 0;
-    std::size_t more_ = 0;
+    std::size_t kept_ = 0;
+    std::array<std::string_view, kMaxUnread> unread_;
+    std::size_t unread_count_ = 0;
+    std::size_t more_unread_ = 0;
 };
+
+// No tally: the daemon's sink counts nothing and pays nothing for it.
+struct NoKeyTally {};
 
 // The member as a double when it is a JSON number; any other kind, or no
 // such member, gives `fallback`.

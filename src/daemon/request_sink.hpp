@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
 
 #include "json/number.hpp"
 #include "daemon/request.hpp"
@@ -9,14 +10,17 @@ namespace tessivo::daemon {
 
 // Fills a Request straight from the reader's events: of the top-level object,
 // the members some tool reads, texts viewing into the text. Everything else
-// is checked by the reader and not stored.
+// is checked by the reader and not stored. With a KeyTally, the top-level
+// keys are tallied there too.
+template <class Tally = NoKeyTally>
 class RequestSink {
 public:
+    static constexpr bool kTallies = !std::is_same_v<Tally, NoKeyTally>;
+
     // `text_end` ends the text the keys are in; their codes are read in words
-    // up to it. With `unread` (cleared by the caller), the names of top-level
-    // members no tool reads are added there.
-    RequestSink(Request& request, const char* text_end, UnreadNames* unread = nullptr)
-        : request_(request), text_end_(text_end), unread_(unread) {
+    // up to it. A tally is cleared by its owner.
+    RequestSink(Request& request, const char* text_end, Tally* tally = nullptr)
+        : request_(request), text_end_(text_end), tally_(tally) {
         request.clear();
     }
 
@@ -27,7 +31,13 @@ public:
     void key(std::string_view key) {
         if (depth_ != 1) return;
         member_ = request_.slot(key, key_code_in_text(key, text_end_));
-        if (member_ == nullptr && unread_ != nullptr) [[unlikely]] unread_->add(key);
+        if constexpr (kTallies) {
+            if (member_ != nullptr) [[likely]] {
+                tally_->kept();
+            } else {
+                tally_->unread(key);
+            }
+        }
     }
     void string(std::string_view text) { set(RequestMember::Kind::Text, 0, text); }
     void number(const json::Number& number, std::string_view /*literal*/) {
@@ -39,7 +49,7 @@ public:
 private:
     Request& request_;
     const char* text_end_;
-    UnreadNames* unread_;
+    Tally* tally_;
     std::size_t depth_ = 0;            // arrays and objects open around the current value
     RequestMember* member_ = nullptr;  // where the top-level member being read is kept, if anywhere
 

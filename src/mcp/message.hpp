@@ -38,8 +38,8 @@ struct MessageEnvelope {
 struct MessageFields : MessageEnvelope {
     // Of arguments, when it is an object: its members as a calculator reads them,
     daemon::Request argument_members;
-    // and the names of those that no tool reads.
-    daemon::UnreadNames unknown_arguments;
+    // and a tally of its keys: how many a tool reads, the names of the others.
+    daemon::KeyTally argument_keys;
 
     // Nothing read, as for a new message: the envelope cleared and the
     // argument members only marked absent, not each cleared (a fifth of the
@@ -51,7 +51,7 @@ struct MessageFields : MessageEnvelope {
     // No arguments read: the names kept are only counted out.
     void clear_arguments() {
         argument_members.clear();
-        unknown_arguments.clear();
+        argument_keys.clear();
     }
 };
 

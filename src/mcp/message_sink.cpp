@@ -68,8 +68,8 @@ void MessageSink::value(Field::Kind kind, std::string_view text) {
         fields_.clear_arguments();
         if (kind == Field::Kind::Object) {
             arguments_depth_ = depth_ + 1;
-            // The names no tool reads kept for the error that names them.
-            arguments_.emplace(fields_.argument_members, text_end_, &fields_.unknown_arguments);
+            // Its keys tallied, for the error that names those the tool does not take.
+            arguments_.emplace(fields_.argument_members, text_end_, &fields_.argument_keys);
         }
     }
 }

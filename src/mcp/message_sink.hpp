@@ -91,7 +91,7 @@ private:
     std::size_t params_depth_ = 0;
     std::size_t meta_depth_ = 0;
     std::size_t arguments_depth_ = 0;
-    std::optional<daemon::RequestSink> arguments_;  // while arguments are read
+    std::optional<daemon::RequestSink<daemon::KeyTally>> arguments_;  // while arguments are read
 
     Field* next_field_ = nullptr;  // what the value after the last key fills
 

@@ -57,14 +57,14 @@ std::string unknown_members(const daemon::Tool& tool, const MessageFields& messa
             names.push_back(daemon::kMemberNames[m]);
         }
     }
-    for (std::string_view name : message.unknown_arguments.names()) names.push_back(name);
+    for (std::string_view name : message.argument_keys.unread_names()) names.push_back(name);
     if (names.empty()) return {};
     std::sort(names.begin(), names.end());
 
-    std::string text = names.size() + message.unknown_arguments.more() == 1 ? "unknown argument " : "unknown arguments ";
+    std::string text = names.size() + message.argument_keys.more_unread() == 1 ? "unknown argument " : "unknown arguments ";
     quoted_list(names, text);
-    if (message.unknown_arguments.more() != 0) {
-        text += " and " + std::to_string(message.unknown_arguments.more()) + " more";
+    if (message.argument_keys.more_unread() != 0) {
+        text += " and " + std::to_string(message.argument_keys.more_unread()) + " more";
     }
     text += " (";
     text += tool.name;
@@ -100,7 +100,7 @@ bool arguments_fit(const daemon::Tool& tool, const MessageFields& message) {
         if (problem(tool.inputs[i], member) != nullptr) return false;
     }
     // Every member kept an input, and none that no tool reads.
-    return message.unknown_arguments.empty() && arguments.kept() == inputs_given;
+    return message.argument_keys.all_read() && message.argument_keys.kept_count() == inputs_given;
 }
 
 std::string argument_problems(const daemon::Tool& tool, const MessageFields& message) {
