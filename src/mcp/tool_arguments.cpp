@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "calc/models.hpp"
 #include "daemon/catalogue.hpp"
@@ -14,6 +17,13 @@ namespace tessivo::mcp {
 namespace {
 
 using Kind = daemon::RequestMember::Kind;
+
+std::size_t index_of(const daemon::Tool& tool) { return static_cast<std::size_t>(&tool - daemon::tool_catalogue.data()); }
+
+// The request's member for input i of the tool, found by its place rather than its name.
+const daemon::RequestMember& input_member(const daemon::Tool& tool, std::size_t i, const daemon::Request& arguments) {
+    return arguments.member_at(daemon::kInputMembers[index_of(tool)][i]);
+}
 
 // Why the member cannot be that input, or null when it can.
 const char* problem(const daemon::ToolInput& input, const daemon::RequestMember& member) {
@@ -48,8 +58,7 @@ void quoted_list(const auto& names, std::string& text) {
 // The members given that the tool does not take, in byte order as the
 // server writes keys, each once.
 std::string unknown_members(const daemon::Tool& tool, const MessageFields& message) {
-    const std::size_t t = static_cast<std::size_t>(&tool - daemon::tool_catalogue.data());
-    const auto inputs = std::span(daemon::kInputMembers[t]).first(tool.inputs.size());
+    const auto inputs = std::span(daemon::kInputMembers[index_of(tool)]).first(tool.inputs.size());
     std::vector<std::string_view> names;
     for (std::size_t m = 0; m < daemon::kMemberCount; ++m) {
         const bool taken = std::find(inputs.begin(), inputs.end(), m) != inputs.end();
@@ -61,11 +70,10 @@ std::string unknown_members(const daemon::Tool& tool, const MessageFields& messa
     if (names.empty()) return {};
     std::sort(names.begin(), names.end());
 
-    std::string text = names.size() + message.argument_keys.more_unread() == 1 ? "unknown argument " : "unknown arguments ";
+    const std::size_t more = message.argument_keys.more_unread();
+    std::string text = names.size() + more == 1 ? "unknown argument " : "unknown arguments ";
     quoted_list(names, text);
-    if (message.argument_keys.more_unread() != 0) {
-        text += " and " + std::to_string(message.argument_keys.more_unread()) + " more";
-    }
+    if (more != 0) text += " and " + std::to_string(more) + " more";
     text += " (";
     text += tool.name;
     text += " takes ";
@@ -74,18 +82,6 @@ std::string unknown_members(const daemon::Tool& tool, const MessageFields& messa
     quoted_list(taken, text);
     text += ')';
     return text;
-}
-
-
-}  // namespace
-
-namespace {
-
-std::size_t index_of(const daemon::Tool& tool) { return static_cast<std::size_t>(&tool - daemon::tool_catalogue.data()); }
-
-// The request's member for input i of the tool, found by its place rather than its name.
-const daemon::RequestMember& input_member(const daemon::Tool& tool, std::size_t i, const daemon::Request& arguments) {
-    return arguments.member_at(daemon::kInputMembers[index_of(tool)][i]);
 }
 
 }  // namespace
