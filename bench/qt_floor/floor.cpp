@@ -5,14 +5,24 @@
 // With --window-size the label is instead given the desktop window's size;
 // it then shows before it has laid out its text, so the fonts are paid for
 // after the window is mapped.
+// With --box the window holds one focused line edit instead: the floor of a
+// keystroke, from the key to the box painted again and flushed to the server.
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <cstring>
 
 int main(int argc, char** argv) {
     const bool window_size = argc > 1 && std::strcmp(argv[1], "--window-size") == 0;
+    const bool box = argc > 1 && std::strcmp(argv[1], "--box") == 0;
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
+    if (box) {
+        QLineEdit edit(QStringLiteral("35"));
+        edit.setWindowTitle(QStringLiteral("Qt floor"));
+        edit.show();
+        return app.exec();
+    }
     QLabel label(QStringLiteral("Tessivo"));
     label.setWindowTitle(QStringLiteral("Qt floor"));
     if (window_size) label.resize(1024, 768);
