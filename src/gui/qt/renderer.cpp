@@ -217,10 +217,10 @@ QWidget* Renderer::root() const { return mounted_.widget; }
 
 void Renderer::send(const Message& message) const { dispatch_(message); }
 
-void Renderer::render(const ui::Node& tree) {
+void Renderer::render(ui::Node tree) {
     if (shown_ && same_layout(*shown_, tree)) {
         patch(*shown_, tree, mounted_);
-        shown_ = tree;
+        shown_ = std::move(tree);
         return;
     }
     if (mounted_.widget) {
@@ -254,7 +254,7 @@ void Renderer::render(const ui::Node& tree) {
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
     auto* scroll_into_view = new ScrollIntoView(mounted_.widget);
     for (QWidget* widget : chain) widget->installEventFilter(scroll_into_view);
-    shown_ = tree;
+    shown_ = std::move(tree);
     ++builds_;
 }
 

@@ -33,7 +33,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    void render(const ui::Node& tree);
+    // The tree is kept until the next one comes, to compare it with: pass it
+    // as a temporary (or moved) and it is kept without a copy.
+    void render(ui::Node tree);
 
     // The widget of the tree's root, or null before the first render.
     QWidget* root() const;
