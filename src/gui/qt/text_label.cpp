@@ -136,6 +136,7 @@ QString TextLabel::selected_text() const {
 void TextLabel::measure() {
     measured_font_ = font();
     xs_.clear();
+    fits_ = {};
     const int size = static_cast<int>(content_.size());
 
     // One unbroken line, shaped as a whole: the pieces' widths add up to what
@@ -266,10 +267,19 @@ QSize TextLabel::minimumSizeHint() const {
             static_cast<int>(std::ceil(line_height())) + margins.top() + margins.bottom()};
 }
 
+int TextLabel::line_count_at(int width) const {
+    for (const Fit& fit : fits_)
+        if (fit.width == width) return fit.lines;
+    const int lines = static_cast<int>(lines_at(width).size());
+    fits_[next_fit_] = {width, lines};
+    next_fit_ = (next_fit_ + 1) % fits_.size();
+    return lines;
+}
+
 int TextLabel::heightForWidth(int width) const {
     const QMargins margins = contentsMargins();
-    const auto lines = lines_at(width - margins.left() - margins.right());
-    return static_cast<int>(std::ceil(static_cast<qreal>(lines.size()) * line_height() - kFitSlack)) + margins.top() +
+    const int lines = line_count_at(width - margins.left() - margins.right());
+    return static_cast<int>(std::ceil(static_cast<qreal>(lines) * line_height() - kFitSlack)) + margins.top() +
            margins.bottom();
 }
 

@@ -6,6 +6,8 @@
 #include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -102,11 +104,22 @@ private:
     int selection_start() const { return std::min(anchor_, cursor_); }
     int selection_end() const { return std::max(anchor_, cursor_); }
 
+    // The line counts last asked for, by width: on every keystroke the layouts
+    // ask each label again for the same eight or so widths (preferred,
+    // minimum, its column's, its own), and only the measured text decides.
+    struct Fit {
+        int width = std::numeric_limits<int>::min();  // none
+        int lines = 0;
+    };
+    int line_count_at(int width) const;
+
     QString content_;
     QString description_;
     QPointer<QWidget> caption_of_;
     std::vector<Segment> segments_;
     mutable std::vector<qreal> xs_;        // x of every cursor position, once asked for
+    mutable std::array<Fit, 8> fits_{};     // emptied whenever the text is measured
+    mutable std::size_t next_fit_ = 0;
     std::unique_ptr<QTextLayout> shaped_;  // the unbroken text, shaped once
     QFont measured_font_;
     QStringList alternatives_;

@@ -101,6 +101,30 @@ TEST(TextLabel, BreaksBetweenWordsOrInsideOneTooWideForTheLineAndSetsLinesOnePoi
     EXPECT_EQ(empty.heightForWidth(100), 21);
 }
 
+// Heights are remembered by width; a new text or font must not be answered
+// with the old text's heights.
+TEST(TextLabel, HeightsFollowANewTextOrFont) {
+    const std::vector<int> widths{300, 90, 0};
+    TextLabel label(QStringLiteral("12 W"), 16);
+    const auto same_as_fresh = [&](const QString& text, int size) {
+        for (int width : widths) label.heightForWidth(width);  // remembered
+        TextLabel fresh(text, size);
+        for (int width : widths) {
+            SCOPED_TRACE(width);
+            EXPECT_EQ(label.heightForWidth(width), fresh.heightForWidth(width));
+        }
+    };
+    same_as_fresh(QStringLiteral("12 W"), 16);
+    label.set_content(kDescription);
+    same_as_fresh(kDescription, 16);
+    QFont bigger = label.font();
+    bigger.setPixelSize(24);
+    label.setFont(bigger);
+    same_as_fresh(kDescription, 24);
+    label.set_content(QString());
+    same_as_fresh(QString(), 24);
+}
+
 TEST(TextLabel, PrefersTheWidthOfItsUnwrappedText) {
     const QString text = QStringLiteral("How many units must you sell to cover all fixed and variable costs?");
     TextLabel label(text, 10);
