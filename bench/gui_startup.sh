@@ -3,7 +3,7 @@
 # (one window, one label sized to its text), both under Xvfb: the time from
 # starting the process to its window being mapped, and the resident memory 2 s
 # after that. Median of RUNS runs each, taken in turns; the target is at most
-# 1.3 times the floor. A second floor, the label at the window's 1024x768,
+# 1.15 times the floor. A second floor, the label at the window's 1024x768,
 # is shown for comparison: it maps before laying out any text (so before the
 # fonts are loaded) and holds a window-sized backing store. With
 # --accessibility, every program starts with assistive technology turned on
@@ -76,6 +76,6 @@ awk -v fm="$floor_ms" -v fk="$floor_kib" -v sm="$sized_ms" -v sk="$sized_kib" \
   printf "%-24s %20.1f %26.1f\n", "Qt floor", fm, fk / 1024
   printf "%-24s %20.1f %26.1f\n", "Qt floor at 1024x768", sm, sk / 1024
   printf "%-24s %20.1f %26.1f\n", "tessivo", am, ak / 1024
-  printf "%-24s %20.2f %26.2f   (target: at most 1.30)\n", "tessivo / Qt floor", am / fm, ak / fk
+  printf "%-24s %20.2f %26.2f   (target: at most 1.15)\n", "tessivo / Qt floor", am / fm, ak / fk
   printf "%-24s %20.2f %26.2f\n", "tessivo / floor 1024x768", am / sm, ak / sk
 }'
