@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "calc/formats.hpp"
+#include "calc/input_note.hpp"
 #include "calc/number_text.hpp"
 #include "calc/unicode_space.hpp"
 
@@ -82,7 +82,7 @@ bool can_become_number(std::string_view text) {
 
 std::string unreadable_note(std::string_view text, double fallback) {
     if (trim_unicode_space(text).empty() || read_number(text)) return {};
-    return "Not a number: counted as " + fmt_num(fallback);
+    return not_a_number_note(fallback);
 }
 
 ui::Node q_block(std::string_view label, std::string_view value, std::string_view result,

@@ -71,6 +71,11 @@ void write_error(const Field& id, const Error& error, std::string& out) {
     out += std::to_string(error.code);
     out += ',';
     if (error.requested_version) write_version_data(*error.requested_version, out);
+    if (error.resource_uri) {
+        out += "\"data\":{\"uri\":";
+        json::write_string(*error.resource_uri, out);
+        out += "},";
+    }
     out += "\"message\":\"";
     json::write_string_content(error.message, out);
     json::write_string_content(error.subject, out);

@@ -18,6 +18,8 @@ enum ErrorCode : int {
     kInvalidRequest = -32600,
     kMethodNotFound = -32601,
     kInvalidParams = -32602,
+    // What the revisions before 2026-07-28 answer a read of an unknown resource.
+    kResourceNotFound = -32002,
     // UnsupportedProtocolVersionError (2026-07-28, Versioning).
     kUnsupportedProtocolVersion = -32022,
 };
@@ -32,6 +34,8 @@ struct Error {
     // the text, written in `data` beside the versions served without a
     // handshake.
     std::optional<std::string_view> requested_version = {};
+    // For a resource not found: its uri, viewing into the text, written in `data`.
+    std::optional<std::string_view> resource_uri = {};
 };
 
 // A well-formed request or notification.

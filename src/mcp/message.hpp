@@ -28,7 +28,7 @@ struct MessageEnvelope {
     Field jsonrpc, id, method, params;
     bool has_result_or_error = false;
     // Of params, when it is an object.
-    Field protocol_version, cursor, name, arguments, meta;
+    Field protocol_version, cursor, name, arguments, meta, uri;
     // Of params._meta, when it is an object: what a request without a
     // handshake declares (io.modelcontextprotocol/protocolVersion and
     // io.modelcontextprotocol/clientCapabilities).

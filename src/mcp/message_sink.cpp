@@ -20,6 +20,7 @@ Field* params_member(MessageFields& fields, std::string_view key) {
     if (key == "name") return &fields.name;
     if (key == "arguments") return &fields.arguments;
     if (key == "_meta") return &fields.meta;
+    if (key == "uri") return &fields.uri;
     return nullptr;
 }
 
@@ -57,7 +58,7 @@ void MessageSink::value(Field::Kind kind, std::string_view text) {
     *field = Field{kind, text};
     // Of a repeated member the later one counts, with nothing left of the earlier.
     if (field == &fields_.params) {
-        fields_.protocol_version = fields_.cursor = fields_.name = fields_.arguments = fields_.meta = Field{};
+        fields_.protocol_version = fields_.cursor = fields_.name = fields_.arguments = fields_.meta = fields_.uri = Field{};
         fields_.meta_protocol_version = fields_.meta_client_capabilities = Field{};
         fields_.clear_arguments();
         if (kind == Field::Kind::Object) params_depth_ = depth_ + 1;

@@ -9,6 +9,7 @@
 #include "mcp/constant_results.hpp"
 #include "mcp/message_sink.hpp"
 #include "mcp/protocol_version.hpp"
+#include "mcp/resources.hpp"
 #include "mcp/server_identity.hpp"
 #include "mcp/stateless.hpp"
 #include "mcp/response_writer.hpp"
@@ -41,6 +42,7 @@ void write_invalid_request(std::string_view reason, std::string& out) {
 json::Object initialize_result(std::string_view version) {
     json::Object capabilities;
     capabilities.set("tools", json::Value(json::Object{}));
+    resources::add_capabilities(capabilities);
     json::Object result;
     result.set("protocolVersion", json::Value(version));
     result.set("capabilities", json::Value(std::move(capabilities)));
@@ -149,7 +151,8 @@ Outcome Session::dispatch(const MessageFields& message, std::string_view method,
     if (in_batch && method == "initialize") {
         return error(jsonrpc::kInvalidRequest, "Invalid Request: initialize must not be part of a batch");
     }
-    const bool known = method == "initialize" || method == "ping" || method == "tools/list" || method == "tools/call";
+    const bool known = method == "initialize" || method == "ping" || method == "tools/list" || method == "tools/call" ||
+                       resources::is_resource_method(method);
     if (!known) return error(jsonrpc::kMethodNotFound, "Method not found: ", method);
     // Before initialize such a request is one of either era gone wrong: -32602
     // is what 2026-07-28 answers a request without a version (Basic, "_meta"),
@@ -170,6 +173,7 @@ Outcome Session::dispatch(const MessageFields& message, std::string_view method,
         if (message.cursor.present()) return error(jsonrpc::kInvalidParams, "Invalid params: unknown cursor");
         return WrittenResult{tools_list_json(protocol_version_)};
     }
+    if (resources::is_resource_method(method)) return resources::answer(message, method, false);
     return call_tool(message, protocol_version_);
 }
 

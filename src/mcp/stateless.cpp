@@ -6,6 +6,7 @@
 
 #include "mcp/constant_results.hpp"
 #include "mcp/protocol_version.hpp"
+#include "mcp/resources.hpp"
 #include "mcp/server_identity.hpp"
 #include "mcp/tool_call.hpp"
 
@@ -31,6 +32,7 @@ Outcome method_outcome(const MessageFields& message, std::string_view method, st
         return WrittenResult{tools_list_json(version)};
     }
     if (method == "tools/call") return call_tool(message, version);
+    if (resources::is_resource_method(method)) return resources::answer(message, method, true);
     // initialize, ping and logging/setLevel among them: 2026-07-28 removed them.
     return jsonrpc::Error{jsonrpc::kMethodNotFound, "Method not found: ", method};
 }
@@ -100,6 +102,7 @@ json::Object discover_result() {
     for (std::string_view version : kStatelessProtocolVersions) versions.emplace_back(version);
     json::Object capabilities;
     capabilities.set("tools", json::Value(json::Object{}));
+    resources::add_capabilities(capabilities);
     json::Object result;
     result.set("supportedVersions", json::Value(std::move(versions)));
     result.set("capabilities", json::Value(std::move(capabilities)));

@@ -6,6 +6,7 @@
 #include "daemon/catalogue.hpp"
 #include "mcp/protocol_version.hpp"
 #include "mcp/server_identity.hpp"
+#include "mcp/resources.hpp"
 
 namespace tessivo::mcp {
 
@@ -111,6 +112,7 @@ json::Object tool_definition(const daemon::Tool& tool, std::string_view version)
     definition.set("annotations", json::Value(annotations()));
     // The calculators have no icons of their own: each shows the project's.
     if (has_icons(version)) definition.set("icons", json::Value(icons()));
+    definition.set("_meta", json::Value(resources::tool_meta(tool.name)));
     return definition;
 }
 

@@ -76,8 +76,8 @@ const std::vector<std::pair<std::string, std::string>> kExchanges = {
     // Well-formed requests the server cannot serve.
     {R"({"jsonrpc":"2.0","id":1,"method":"ping","params":[]})",
      error_line("1", -32602, "Invalid params: params must be an object")},
-    {R"({"jsonrpc":"2.0","id":1,"method":"resources/list"})",
-     error_line("1", -32601, "Method not found: resources/list")},
+    {R"({"jsonrpc":"2.0","id":1,"method":"prompts/list"})",
+     error_line("1", -32601, "Method not found: prompts/list")},
     {R"({"jsonrpc":"2.0","id":1,"method":"Ping"})", error_line("1", -32601, "Method not found: Ping")},
     {R"({"jsonrpc":"2.0","id":1,"method":""})", error_line("1", -32601, "Method not found: ")},
     {R"({"jsonrpc":"2.0","id":1,"method":"tools/list","params":{"cursor":"x"}})",

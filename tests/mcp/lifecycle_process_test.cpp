@@ -11,12 +11,13 @@ namespace {
 
 using tessivo::mcp_testing::initialize_line;
 using tessivo::mcp_testing::instructions;
+using tessivo::mcp_testing::kCapabilities;
 using tessivo::mcp_testing::run_mcp;
 using tessivo::mcp_testing::split_lines;
 using tessivo::testing::ProcessResult;
 
 std::string initialize_response(const std::string& id, const std::string& version) {
-    return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{"capabilities":{"tools":{}},"instructions":")" +
+    return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{"capabilities":)" + kCapabilities + R"(,"instructions":")" +
            instructions() + R"(","protocolVersion":")" + version +
            R"(","serverInfo":)" + tessivo::mcp_testing::server_info(version) + "}}";
 }

@@ -18,6 +18,9 @@ std::string server_info(const std::string& version, bool with_icons = true);
 // SVG and 48 px PNG as data: URIs.
 std::string icons_json();
 
+// The capabilities the server declares in both eras, as written.
+inline const std::string kCapabilities = R"({"extensions":{"io.modelcontextprotocol/ui":{}},"resources":{},"tools":{}})";
+
 // The server under test, from TESSIVO_MCP_BIN.
 std::string mcp_binary();
 

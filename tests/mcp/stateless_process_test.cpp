@@ -18,6 +18,7 @@ namespace {
 namespace json = tessivo::json;
 using tessivo::mcp_testing::initialize_line;
 using tessivo::mcp_testing::instructions;
+using tessivo::mcp_testing::kCapabilities;
 using tessivo::mcp_testing::run_mcp;
 using tessivo::mcp_testing::split_lines;
 using tessivo::testing::ProcessResult;
@@ -67,7 +68,7 @@ std::string call_result(const std::string& id, const std::string& text, const st
 }
 
 const std::string kDiscovered = R"({"id":"d","jsonrpc":"2.0","result":{)" + kResultMeta +
-                                R"(,"cacheScope":"public","capabilities":{"tools":{}},"instructions":")" +
+                                R"(,"cacheScope":"public","capabilities":)" + kCapabilities + R"(,"instructions":")" +
                                 instructions() +
                                 R"(","resultType":"complete","supportedVersions":["2026-07-28"],"ttlMs":86400000}})";
 
@@ -132,7 +133,7 @@ const std::vector<Exchange> kExchanges = {
      error_line("31", -32601, "Method not found: logging/setLevel")},
     {request("32", "initialize", R"("protocolVersion":"2025-11-25","capabilities":{},)" + meta()),
      error_line("32", -32601, "Method not found: initialize")},
-    {request("33", "resources/list"), error_line("33", -32601, "Method not found: resources/list")},
+    {request("33", "prompts/list"), error_line("33", -32601, "Method not found: prompts/list")},
 
     // No answer: notifications, a cancel for a request already answered, responses.
     {R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":1,"reason":"late",)" + meta() + "}}",

@@ -118,8 +118,12 @@ TEST(McpTools, ListDescribesTheCatalogue) {
         SCOPED_TRACE(kTools[i]);
         const json::Value& tool = (*tools)[i];
         const json::Value help_reply = parse(help[i]);
-        EXPECT_EQ(keys(tool), (std::set<std::string>{"annotations", "description", "inputSchema", "name",
+        EXPECT_EQ(keys(tool), (std::set<std::string>{"_meta", "annotations", "description", "inputSchema", "name",
                                                      "outputSchema", "title"}));
+        // The card a host of MCP Apps shows it with, in the nested and the flat form.
+        const std::string card = "ui://tessivo/" + kTools[i];
+        EXPECT_EQ(json::to_string(member(tool, "_meta")),
+                  R"({"ui":{"resourceUri":")" + card + R"("},"ui/resourceUri":")" + card + R"("})");
         EXPECT_EQ(json::to_string(member(tool, "annotations")),
                   R"({"destructiveHint":false,"idempotentHint":true,"openWorldHint":false,"readOnlyHint":true})");
         EXPECT_EQ(text_of(member(tool, "name")), kTools[i]);
