@@ -204,9 +204,9 @@
 
   for (const box of boxes) {
     box.addEventListener('input', () => {
-      // A mark goes as soon as the text reads; it comes only after the pause,
-      // so that "-" or "1e" on the way to a number is not marked.
-      if (read(box).kind !== 'unreadable') mark(box, '');
+      // Marks come after the pause, so that "-" or "1e" on the way to a
+      // number is not marked while it is typed.
+      mark(box, '');
       edited();
     });
   }

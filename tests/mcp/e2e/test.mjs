@@ -146,9 +146,9 @@ function withoutServerInfo(result, era, what, server = SERVER_WITHOUT_ICONS) {
 }
 
 // A method the server does not have, sent as it is: the v2 client answers
-// listResources() itself when the server offers no resources.
+// listPrompts() itself when the server offers no prompts.
 function unknownMethod(client, sdk) {
-  const request = { method: 'resources/list', params: {} };
+  const request = { method: 'prompts/list', params: {} };
   return sdk === 'sdk' ? client.request(request, V1EmptyResultSchema) : client.request(request);
 }
 
@@ -192,7 +192,11 @@ const PROVOKED_ERRORS = 3;
 
 async function exercise(client, era, sdk) {
   assert.deepEqual(client.getServerVersion(), SERVER);
-  assert.deepEqual(client.getServerCapabilities(), { tools: {} });
+  assert.deepEqual(client.getServerCapabilities(), {
+    tools: {},
+    resources: {},
+    extensions: { 'io.modelcontextprotocol/ui': {} },
+  });
   assert.match(client.getInstructions(), /^Six calculators: .* exact, formatted text/);
   if (era === 'legacy') assert.deepEqual(await client.ping(), {});
 
@@ -264,7 +268,7 @@ async function exercise(client, era, sdk) {
   // Errors the server answers with, as the client sees them.
   await rejectsWith(client.callTool({ name: 'nope' }), -32602, 'unknown tool');
   await rejectsWith(client.callTool({ name: 'help', arguments: { name: 'ohm' } }), -32602, 'help');
-  await rejectsWith(unknownMethod(client, sdk), -32601, 'resources/list');
+  await rejectsWith(unknownMethod(client, sdk), -32601, 'prompts/list');
 
   // The server still serves after the errors.
   const again = withoutServerInfo(await client.callTool({ name: 'roi', arguments: { investment: 1, revenue: 2 } }), era, 'roi');

@@ -34,8 +34,18 @@ const MODERN_RESPONSES = {
   'server/discover': 'DiscoverResultResponse',
   'tools/list': 'ListToolsResultResponse',
   'tools/call': 'CallToolResultResponse',
+  'resources/list': 'ListResourcesResultResponse',
+  'resources/read': 'ReadResourceResultResponse',
+  'resources/templates/list': 'ListResourceTemplatesResultResponse',
 };
-const LEGACY_RESULTS = { initialize: 'InitializeResult', 'tools/list': 'ListToolsResult', 'tools/call': 'CallToolResult' };
+const LEGACY_RESULTS = {
+  initialize: 'InitializeResult',
+  'tools/list': 'ListToolsResult',
+  'tools/call': 'CallToolResult',
+  'resources/list': 'ListResourcesResult',
+  'resources/read': 'ReadResourceResult',
+  'resources/templates/list': 'ListResourceTemplatesResult',
+};
 const MODERN_ERRORS = {
   [-32700]: 'ParseError',
   [-32600]: 'InvalidRequestError',
