@@ -181,7 +181,8 @@ std::string tool_calls(std::string_view daemon_kind, std::size_t count, bool sta
 }
 
 // `count` requests of a method without arguments.
-std::string method_calls(std::string_view method, std::size_t count, bool stateless) {
+// `params`: members of params besides the _meta of a stateless request.
+std::string method_calls(std::string_view method, std::size_t count, bool stateless, std::string_view params = {}) {
     std::string out;
     for (std::size_t id = 1; id <= count; ++id) {
         out += R"({"jsonrpc":"2.0","id":)";
@@ -189,9 +190,13 @@ std::string method_calls(std::string_view method, std::size_t count, bool statel
         out += R"(,"method":")";
         out += method;
         out += '"';
-        if (stateless) {
+        if (stateless || !params.empty()) {
             out += R"(,"params":{)";
-            out += kStatelessMeta;
+            out += params;
+            if (stateless) {
+                if (!params.empty()) out += ',';
+                out += kStatelessMeta;
+            }
             out += '}';
         }
         out += "}\n";
@@ -223,6 +228,9 @@ std::string make_requests(std::string_view kind, std::size_t count) {
         out = method_calls("tools/list", count, kind != "mcp-list");
     } else if (kind == "mcp-discover") {
         out = method_calls("server/discover", count, true);
+    } else if (kind == "mcp-card" || kind == "mcp-card-stateless") {
+        // The largest card, read again and again as a host fetches it for each call.
+        out = method_calls("resources/read", count, kind != "mcp-card", R"("uri":"ui://tessivo/ohm")");
     } else {
         throw std::invalid_argument("unknown request kind: " + std::string(kind));
     }
@@ -230,7 +238,7 @@ std::string make_requests(std::string_view kind, std::size_t count) {
 }
 
 std::string session_opening(std::string_view kind) {
-    if (kind != "mcp" && kind != "mcp-mix" && kind != "mcp-list") return {};
+    if (kind != "mcp" && kind != "mcp-mix" && kind != "mcp-list" && kind != "mcp-card") return {};
     return R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25",)"
            R"("capabilities":{},"clientInfo":{"name":"bench","version":"1.0.0"}}})"
            "\n"

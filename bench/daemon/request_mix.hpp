@@ -15,7 +15,8 @@ namespace tessivo::bench {
 // of MCP 2026-07-28, as the official v2 client sends it; "mcp-mix" and
 // "mcp-mix-stateless" do the same with the "mix" requests; "mcp-list",
 // "mcp-list-stateless" and "mcp-discover" repeat tools/list and
-// server/discover. The same count always gives the same text.
+// server/discover; "mcp-card" and "mcp-card-stateless" read the Ohm's law
+// card with resources/read. The same count always gives the same text.
 std::string make_requests(std::string_view kind, std::size_t count);
 
 // What a peer of that kind sends before its requests, one line that gets a
