@@ -329,14 +329,14 @@ function expectedState(result) {
   return { results, alert: '', notes: texts.slice(1).join(' ') };
 }
 
-// A first value for each number input: small, different, positive.
+// A first value for each input: for numbers small, different and positive;
+// for a name its default in capitals, which the card must show as the
+// server spells it.
 function firstInput(tool) {
   const args = {};
-  Object.entries(tool.inputSchema.properties)
-    .filter(([, property]) => property.type === 'number')
-    .forEach(([name], i) => {
-      args[name] = [12, 3, 0.5, 7][i % 4];
-    });
+  Object.entries(tool.inputSchema.properties).forEach(([name, property], i) => {
+    args[name] = property.type === 'number' ? [12, 3, 0.5, 7][i % 4] : String(property.default).toUpperCase();
+  });
   return args;
 }
 
@@ -360,7 +360,12 @@ async function exerciseCard(page, client, tool, seen) {
   { timeout: ANSWER_MS }, given.results, given.notes).catch(() => assert.fail(what(`the tool result given: ${JSON.stringify(given)}`)));
   if (given.notes) seen.notes.push(`${tool.name}: ${given.notes}`);
   const shownFirst = await session.state();
-  for (const [name, value] of Object.entries(input)) assert.equal(shownFirst.boxes[name].value, String(value), what(name));
+  for (const [name, value] of Object.entries(input)) {
+    if (typeof value === 'number') assert.equal(shownFirst.boxes[name].value, String(value), what(name));
+  }
+  // Each result is announced when it changes.
+  assert.ok(await session.frame.$$eval('[data-result]', (places) =>
+    places.every((place) => place.closest('[aria-live="polite"]') !== null)), what('results in live regions'));
 
   const captions = await session.frame.$$eval('label', (labels) => labels.map((label) => label.textContent));
   assert.ok(captions.length > 0, what('has captioned boxes'));
