@@ -46,10 +46,12 @@ void BM_tools_call_session(benchmark::State& state) { answer_all(state, "mcp-mix
 void BM_tools_call_stateless(benchmark::State& state) { answer_all(state, "mcp-mix-stateless"); }
 void BM_tools_list_session(benchmark::State& state) { answer_all(state, "mcp-list"); }
 void BM_server_discover(benchmark::State& state) { answer_all(state, "mcp-discover"); }
+void BM_resources_read_session(benchmark::State& state) { answer_all(state, "mcp-card"); }
 BENCHMARK(BM_tools_call_session)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_tools_call_stateless)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_tools_list_session)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_server_discover)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_resources_read_session)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
