@@ -229,7 +229,7 @@ std::string make_requests(std::string_view kind, std::size_t count) {
     } else if (kind == "mcp-discover") {
         out = method_calls("server/discover", count, true);
     } else if (kind == "mcp-card" || kind == "mcp-card-stateless") {
-        // The largest card, read again and again as a host fetches it for each call.
+        // One card (14.3 KB), read again and again, as a host may fetch it for each call.
         out = method_calls("resources/read", count, kind != "mcp-card", R"("uri":"ui://tessivo/ohm")");
     } else {
         throw std::invalid_argument("unknown request kind: " + std::string(kind));
