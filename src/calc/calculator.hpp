@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/models.hpp"
+#include "calc/choice.hpp"
 
 // What describes one calculator, written once beside it: its name and
 // catalogue text, its inputs, its results and the window's card. The daemon's
@@ -31,9 +31,9 @@ struct CalculatorInput {
     double fallback = 0;
     std::string_view caption = {};
     std::string State::*box = nullptr;
-    // Or a row of the model table: named in a request, stepped through in the window.
-    ModelRow Inputs::*model = nullptr;
-    ModelRow State::*selected = nullptr;
+    // Or a choice: a row of a fixed table, named in a request by its text and
+    // stepped through with the arrows of the card's selector (calc/choice.hpp).
+    ChoiceInput<Inputs, State> choice = {};
 };
 
 template <class Values, class State>
@@ -48,8 +48,8 @@ struct CalculatorResult {
     std::string_view Values::*text = nullptr;
     // Where the window keeps its text; none for a result the card shows otherwise.
     std::string State::*shown = nullptr;
-    // A Text that is always the name of a row of the selector's table (today the
-    // model table), which the reply may write without escaping.
+    // A Text that is always the display name of a row of the calculator's
+    // choice, which the reply may write without escaping.
     bool row_name = false;
 };
 
@@ -175,7 +175,7 @@ template <class Inputs, class Values, class State>
 void add_notes(const Calculator<Inputs, Values, State>& calculator, const Inputs& inputs, const Values& values,
                Notes& notes);
 
-// The inputs the window's boxes (and the selected row) give, each box read
+// The inputs the window's boxes (and the selected row of a choice) give, each box read
 // with `parse_num` and its fallback.
 template <class Inputs, class Values, class State>
 Inputs inputs_of(const Calculator<Inputs, Values, State>& calculator, const State& state);
@@ -186,13 +186,22 @@ Inputs inputs_of(const Calculator<Inputs, Values, State>& calculator, const Stat
 template <class Inputs, class Values, class State>
 void recalculate(const Calculator<Inputs, Values, State>& calculator, State& state);
 
+// The table of the calculator's choice input; none when no input is a choice.
+template <class Inputs, class Values, class State>
+constexpr const ChoiceTable* choice_table_of(const Calculator<Inputs, Values, State>& calculator) {
+    for (const auto& input : calculator.inputs) {
+        if (input.choice.table) return input.choice.table;
+    }
+    return nullptr;
+}
+
 namespace description_checks {
 struct Problem;
 }
 
 // The first rule the description breaks, as a sentence naming the calculator
 // and the input, result or card item; empty when it holds together (each
-// input a number with its box or a row with its selector; each result a
+// input a number with its box or a choice with its selector; each result a
 // number or, for Text, a text; every box, selector and kept result on the card
 // exactly once; no name twice). Evaluated at compile time, where it cannot
 // look at the functions.

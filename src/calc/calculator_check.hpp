@@ -95,21 +95,22 @@ constexpr Problem input_problem(std::string_view calculator, const CalculatorInp
     };
     if (input.name.empty()) return say({calculator, ": an input has no name (its request member)"});
     if (input.meaning.empty()) return about("has no meaning, which `help` and the MCP schema show");
-    const bool row_parts = input.model || input.selected;
+    // The choice's table, not its functions: a function's address is no
+    // constant to every build; choice_input() gives all four together.
+    const bool choice = input.choice.table != nullptr;
     if (input.number) {
-        if (row_parts) return about("is both a number (.number) and a row of a table (.model, .selected)");
+        if (choice) return about("is both a number (.number) and a choice (.choice)");
         if (!input.box) return about("is a number without the box the window reads it from (.box)");
         if (input.caption.empty()) return about("is a number without the caption above its box (.caption)");
         const int blocks = blocks_of(card, input.box);
         if (blocks != 1) return about(say({"has its box in ", blocks, " blocks of the card, not in one"}).view());
         return {};
     }
-    if (!row_parts) return about("fills nothing: give it .number (and .box) or .model and .selected");
-    if (!input.model || !input.selected) {
-        return about("is a row of a table, which needs both the member it fills (.model) and the state's "
-                     "row (.selected)");
+    if (!choice) {
+        return about("fills nothing: give it .number (and .box) or .choice = choice_input<&Inputs::row, "
+                     "&State::row>()");
     }
-    if (input.box || !input.caption.empty()) return about("is a row of a table, which has no box or caption");
+    if (input.box || !input.caption.empty()) return about("is a choice, which has no box or caption");
     return {};
 }
 
@@ -188,10 +189,10 @@ constexpr description_checks::Problem problem_in(const Calculator<Inputs, Values
             }
         }
         if (const Problem problem = input_problem(name, input, card); !problem.none()) return problem;
-        rows += input.model != nullptr;
+        rows += input.choice.table != nullptr;
     }
     if (rows > 1) {
-        return say({name, ": ", rows, " inputs are rows of a table; the window steps the one of its selector, so "
+        return say({name, ": ", rows, " inputs are choices; the window steps the one of its selector, so "
                                       "there is at most one"});
     }
 
@@ -205,10 +206,13 @@ constexpr description_checks::Problem problem_in(const Calculator<Inputs, Values
             }
         }
         if (const Problem problem = result_problem(name, result, card); !problem.none()) return problem;
+        if (result.row_name && rows == 0) {
+            return say({name, ": result \"", result.name, "\" is a row's name (.row_name) but no input is a choice"});
+        }
     }
 
     // And the card shows nothing else: blocks for the inputs' boxes, results
-    // the state keeps, one selector for the one row input.
+    // the state keeps, one selector for the one choice.
     std::size_t selectors = 0;
     for (std::size_t i = 0; i < card.items.size(); ++i) {
         const auto& item = card.items[i];
@@ -228,7 +232,7 @@ constexpr description_checks::Problem problem_in(const Calculator<Inputs, Values
         }
     }
     if (selectors != rows) {
-        return say({name, ": the card has ", selectors, " selectors for ", rows, " inputs that are rows of a table"});
+        return say({name, ": the card has ", selectors, " selectors for ", rows, " choice inputs"});
     }
     return {};
 }

@@ -54,7 +54,7 @@ Inputs inputs_of(const Calculator<Inputs, Values, State>& calculator, const Stat
         if (input.number) {
             inputs.*input.number = parse_num(state.*input.box, input.fallback);
         } else {
-            inputs.*input.model = state.*input.selected;
+            input.choice.enter(inputs, input.choice.selected(state));
         }
     }
     return inputs;

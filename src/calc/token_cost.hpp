@@ -39,7 +39,7 @@ struct TokenState {
 using TokenCalculator = Calculator<TokenInputs, TokenCost, TokenState>;
 
 inline constexpr TokenCalculator::Input kTokenInputs[] = {
-    {.name = "model", .meaning = "model name", .model = &TokenInputs::model, .selected = &TokenState::model},
+    {.name = "model", .meaning = "model name", .choice = choice_input<&TokenInputs::model, &TokenState::model>()},
     {.name = "input_tokens", .meaning = "number of input tokens", .number = &TokenInputs::input_tokens,
      .caption = "Input Tokens", .box = &TokenState::input_tokens},
     {.name = "output_tokens", .meaning = "number of output tokens", .number = &TokenInputs::output_tokens,

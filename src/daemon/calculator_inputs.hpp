@@ -4,17 +4,16 @@
 #include <utility>
 
 #include "calc/calculators.hpp"
-#include "calc/models.hpp"
 #include "daemon/request.hpp"
 
 namespace tessivo::daemon {
 
 // What calculator C computes from for a request: each number input the
-// member's value when it is a JSON number, else the input's fallback; the
-// model the row its name finds, else the first (and then, with
-// `unmatched_model`, that is set for a name given that matches no row).
+// member's value when it is a JSON number, else the input's fallback; a
+// choice the row its text names, else the first (and then, with
+// `unmatched_choice`, that is set for a text given that names no row).
 template <std::size_t C>
-auto calculator_inputs(const Request& request, bool* unmatched_model = nullptr) {
+auto calculator_inputs(const Request& request, bool* unmatched_choice = nullptr) {
     typename std::remove_cvref_t<decltype(calculator<C>)>::Inputs inputs{};
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ([&] {
@@ -23,12 +22,13 @@ auto calculator_inputs(const Request& request, bool* unmatched_model = nullptr) 
             if constexpr (input.number != nullptr) {
                 inputs.*input.number = member.kind == RequestMember::Kind::Number ? member.number : input.fallback;
             } else {
+                const auto& choice = input.choice;
                 if (member.kind == RequestMember::Kind::Text) {
-                    const auto row = parse_model(member.text);
-                    if (!row && unmatched_model != nullptr) *unmatched_model = true;
-                    inputs.*input.model = row.value_or(0);
+                    const auto row = choice.table->find(member.text);
+                    if (!row && unmatched_choice != nullptr) *unmatched_choice = true;
+                    choice.enter(inputs, row.value_or(0));
                 } else {
-                    inputs.*input.model = 0;
+                    choice.enter(inputs, 0);
                 }
             }
         }(), ...);

@@ -142,11 +142,11 @@ char* write_piece(char* p) {
     return p + size;
 }
 
-// Whether the writer leaves every model name as it is. Out of line, so that
-// no reply holds its strings.
-[[gnu::noinline]] bool model_names_written_as_is() {
-    for (const ModelPrice& model : kModels) {
-        if (!written_as_is(model.name)) return false;
+// Whether the writer leaves every name of a choice's rows as it is. Out of
+// line, so that no reply holds its strings.
+[[gnu::noinline]] bool row_names_written_as_is(const ChoiceTable& table) {
+    for (std::string_view name : table.names) {
+        if (!written_as_is(name)) return false;
     }
     return true;
 }
@@ -171,7 +171,7 @@ char* write_result(char* p, const auto& values, Reply& reply, Text& text) {
         reply.commit(p);
         if constexpr (result.row_name) {
             // Asked once: escaping the name was a fifth of a token_cost reply.
-            static const bool as_is = model_names_written_as_is();
+            static const bool as_is = row_names_written_as_is(*choice_table_of(calculator<C>));
             if (as_is) {
                 reply.plain_text(values.*result.text);
             } else {
@@ -226,9 +226,9 @@ bool may_have_notes(const auto& inputs, const auto& values) {
 template <std::size_t C, class Text>
 [[gnu::flatten]] void answer(const Request& request, Reply& reply, Text& text, ReplyFacts* facts) {
     constexpr const auto& described = calculator<C>;
-    const auto inputs = calculator_inputs<C>(request, facts != nullptr ? &facts->unmatched_model : nullptr);
+    const auto inputs = calculator_inputs<C>(request, facts != nullptr ? &facts->unmatched_choice : nullptr);
     // tessivo-mcp refuses the call instead: no reply to write.
-    if (facts != nullptr && facts->unmatched_model) [[unlikely]] return;
+    if (facts != nullptr && facts->unmatched_choice) [[unlikely]] return;
     if constexpr (!described.refusal.empty()) {
         if (!described.accepts(inputs)) {
             // Copied when the writer would leave it as it is, which is asked once: its escape cost more

@@ -6,7 +6,6 @@
 
 #include "calc/calculator.hpp"
 #include "calc/calculators.hpp"
-#include "calc/models.hpp"
 #include "daemon/tool.hpp"
 
 // The calculator tools, one for each calculator's description, in the order
@@ -44,9 +43,10 @@ inline constexpr auto kInputs = [] {
     std::array<ToolInput, calculator<C>.inputs.size()> inputs{};
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const auto& input = calculator<C>.inputs[i];
-        // A model is named in a request; a name outside the table prices the first row.
-        inputs[i] = input.model ? ToolInput{input.name, ToolInput::Kind::Text, 0, kDefaultModelName, input.meaning}
-                                : ToolInput{input.name, ToolInput::Kind::Number, input.fallback, {}, input.meaning};
+        // A choice's row is named in a request; one naming none gets the first row.
+        const ChoiceTable* choice = input.choice.table;
+        inputs[i] = choice ? ToolInput{input.name, ToolInput::Kind::Text, 0, choice->names[0], input.meaning, choice}
+                           : ToolInput{input.name, ToolInput::Kind::Number, input.fallback, {}, input.meaning};
     }
     return inputs;
 }();

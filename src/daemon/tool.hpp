@@ -4,12 +4,15 @@
 #include <span>
 #include <string_view>
 
+#include "calc/choice.hpp"
+
 // One calculator as the daemon and tessivo-mcp offer it: what `list`, `help`
 // and the MCP schemas read. The tool table builds it from the calculator's
 // description.
 namespace tessivo::daemon {
 
-// One input member of a calculator: a JSON number, or a text for a name.
+// One input member of a calculator: a JSON number, or a text naming a row
+// of a choice.
 struct ToolInput {
     enum class Kind : std::uint8_t { Number, Text };
     std::string_view name;
@@ -17,6 +20,7 @@ struct ToolInput {
     double number_default;          // for a number
     std::string_view text_default;  // for a text
     std::string_view meaning;
+    const ChoiceTable* choice = nullptr;  // for a text: the rows it names
 };
 
 // One member of a calculator's success reply. How it is written is the

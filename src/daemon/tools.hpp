@@ -20,7 +20,7 @@ void calculator_reply(std::size_t tool, const Request& request, Reply& reply);
 // What tessivo-mcp learns of a calculator's reply besides its text.
 struct ReplyFacts {
     Notes notes;                   // of the results without a defined value; none after an error
-    bool unmatched_model = false;  // a model was named that no row matches, and the first row priced
+    bool unmatched_choice = false;  // a choice was named by a text no row matches, and its first row taken
 };
 
 // The same reply, and beside it in `text` the reply's JSON as the content of

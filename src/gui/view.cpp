@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "calc/calculators.hpp"
-#include "calc/models.hpp"
 #include "gui/bindings.hpp"
 #include "gui/blocks.hpp"
 
@@ -34,9 +33,9 @@ const typename Calculator::Result* result_shown_in(const Calculator& described,
     return nullptr;
 }
 template <class Calculator>
-const typename Calculator::Input& model_input(const Calculator& described) {
+const typename Calculator::Input& choice_input_of(const Calculator& described) {
     for (const auto& input : described.inputs) {
-        if (input.model) return input;
+        if (input.choice.table) return input;
     }
     return described.inputs.front();
 }
@@ -98,7 +97,7 @@ ui::Node with_alert_below(ui::Node block, ui::Node alert, const std::string& key
 struct CardKeys {
     std::string card, content, title, description;
     std::vector<std::string> items;  // a block's by its input, a row's by its result
-    std::string selector, back, model, forward;
+    std::string selector, back, selected, forward;  // the selected row's name is keyed by its input
     std::string last, refusal;  // for a calculator that refuses some inputs
 };
 
@@ -109,7 +108,8 @@ const CardKeys& keys_of() {
         const std::string prefix(described.card.key);
         CardKeys made{"card." + prefix, "card." + prefix + ".content", "card." + prefix + ".title",
                       "card." + prefix + ".description", {},
-                      prefix + ".selector", prefix + ".prev", prefix + ".model", prefix + ".next",
+                      prefix + ".selector", prefix + ".prev",
+                      prefix + "." + std::string(choice_input_of(described).name), prefix + ".next",
                       prefix + ".last", prefix + ".refusal"};
         for (const auto& item : described.card.items) {
             using Kind = std::remove_cvref_t<decltype(item)>::Kind;
@@ -123,29 +123,25 @@ const CardKeys& keys_of() {
     return keys;
 }
 
+// The two arrows around the name of the selected row of the choice.
 template <std::size_t C, class State>
-ui::Node model_selector(const State& state, const CardKeys& keys) {
-    const auto& described = calculator<C>;
-    const auto& input = model_input(described);
+ui::Node choice_selector(const State& state, const CardKeys& keys) {
+    const auto& input = choice_input_of(calculator<C>);
+    const ChoiceTable& table = *input.choice.table;
     const std::string what = spoken_name(input.name);
-    const std::string_view name = model_name(state.*input.selected);
+    const std::string_view name = table.names[input.choice.selected(state)];
     const std::string shown = what + ' ' + std::string(name);
     ui::Row row;
     row.spacing = kSelectorGap;
     row.width = ui::Length::content();
     row.vertical = ui::Align::Center;
     row.children.reserve(3);
-    row.children.push_back(arrow(keys.back, "\u25C0", "Previous model", shown, bindings::kArrows<C>.back));
-    static constexpr auto kNames = [] {
-        std::array<std::string_view, kModels.size()> names;
-        for (std::size_t i = 0; i < kModels.size(); ++i) names[i] = kModels[i].name;
-        return names;
-    }();
-    row.children.push_back({keys.model, ui::Text{.content = std::string(name),
-                                                 .size = kSelectedNameSize,
-                                                 .description = what,
-                                                 .width_of_widest = kNames}});
-    row.children.push_back(arrow(keys.forward, "\u25B6", "Next model", shown, bindings::kArrows<C>.forward));
+    row.children.push_back(arrow(keys.back, "\u25C0", table.back, shown, bindings::kArrows<C>.back));
+    row.children.push_back({keys.selected, ui::Text{.content = std::string(name),
+                                                    .size = kSelectedNameSize,
+                                                    .description = what,
+                                                    .width_of_widest = table.names}});
+    row.children.push_back(arrow(keys.forward, "\u25B6", table.forward, shown, bindings::kArrows<C>.forward));
     return {keys.selector, std::move(row)};
 }
 
@@ -189,7 +185,7 @@ ui::Node card(const State& state) {
             content.children.push_back(
                 io_row(item.caption, state.*item.shown, result_shown_in(described, item.shown)->name, keys.items[i]));
             break;
-        case Kind::Selector: content.children.push_back(model_selector<C>(state, keys)); break;
+        case Kind::Selector: content.children.push_back(choice_selector<C>(state, keys)); break;
         }
     }
     // Why the results are zeros, below the last block, while the inputs are refused.
@@ -224,8 +220,7 @@ ui::Node view(const App& app) {
     left.reserve(kCalculatorCount);
     right.reserve(kCalculatorCount);
     for_each_calculator([&]<std::size_t C>() {
-        using State = typename std::remove_cvref_t<decltype(calculator<C>)>::State;
-        (calculator<C>.card.column == Column::Left ? left : right).push_back(card<C>(state_of<State>(app)));
+        (calculator<C>.card.column == Column::Left ? left : right).push_back(card<C>(state_at<C>(app)));
     });
 
     ui::Row main;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/models.hpp"
 #include "daemon/catalogue.hpp"
 #include "daemon/request_members.hpp"
 #include "json/writer.hpp"
@@ -114,23 +113,19 @@ std::string argument_problems(const daemon::Tool& tool, const MessageFields& mes
     return text;
 }
 
-std::string model_refusal(const daemon::Tool& tool, const daemon::Request& arguments) {
+std::string choice_refusal(const daemon::Tool& tool, const daemon::Request& arguments) {
     for (const daemon::ToolInput& input : tool.inputs) {
-        if (input.kind != daemon::ToolInput::Kind::Text) continue;
+        if (input.choice == nullptr) continue;
         const daemon::RequestMember& member = arguments.member(input.name);
-        if (member.kind != Kind::Text || parse_model(member.text)) continue;
-        static const std::string kUseOne = [] {
-            std::string use = ": use one of ";
-            std::vector<std::string_view> names;
-            for (const ModelPrice& model : kModels) names.push_back(model.name);
-            quoted_list(names, use);
-            return use + " (any letter case)";
-        }();
-        std::string text;
-        text.reserve(32 + member.text.size() + kUseOne.size());
-        text = "Unknown model ";
+        if (member.kind != Kind::Text || input.choice->find(member.text)) continue;
+        // "Unknown model "...": use one of ..." for the model of token_cost.
+        std::string text = "Unknown ";
+        text += input.name;
+        text += ' ';
         append_quoted(member.text, text);
-        return text += kUseOne;
+        text += ": use one of ";
+        quoted_list(input.choice->names, text);
+        return text += " (any letter case)";
     }
     return {};
 }

@@ -19,8 +19,9 @@ bool arguments_fit(const daemon::Tool& tool, const MessageFields& message);
 // range of a double. Empty when the tool can take them.
 std::string argument_problems(const daemon::Tool& tool, const MessageFields& message);
 
-// The refusal of a model name that matches no row of the model table,
-// naming the ones that do; empty when every name given matches.
-std::string model_refusal(const daemon::Tool& tool, const daemon::Request& arguments);
+// The refusal of a text that names no row of its choice (such as a model
+// name outside the model table), naming the ones that do; empty when every
+// text given names a row.
+std::string choice_refusal(const daemon::Tool& tool, const daemon::Request& arguments);
 
 }  // namespace tessivo::mcp

@@ -105,7 +105,7 @@ Outcome call_tool(const MessageFields& message, std::string_view version) {
     reply.close();
     // Priced as another model, a result would be a confident wrong answer:
     // a failed call in every revision, since the name has the right type.
-    if (facts.unmatched_model) return ToolError{model_refusal(*tool, arguments)};
+    if (facts.unmatched_choice) return ToolError{choice_refusal(*tool, arguments)};
     // An error reply does not match the tool's output schema, so it travels
     // as the text of a failed call only.
     constexpr std::string_view kErrorReply = R"({"error":)";

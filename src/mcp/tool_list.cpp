@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "calc/models.hpp"
 #include "daemon/catalogue.hpp"
 #include "mcp/protocol_version.hpp"
 #include "mcp/server_identity.hpp"
@@ -22,18 +21,18 @@ json::Object typed(std::string_view type, std::string_view description) {
 }
 
 // The meaning and how a name is matched; the names themselves are the enum.
-std::string model_description(const daemon::ToolInput& input) {
+std::string choice_description(const daemon::ToolInput& input) {
     return std::string(input.meaning) + ": one of the names listed, matched without regard to letter case; any "
                                         "other name is refused";
 }
 
 json::Object input_property(const daemon::ToolInput& input) {
     if (input.kind == daemon::ToolInput::Kind::Text) {
-        json::Object schema = typed("string", model_description(input));
-        // An enum, so that a client or a model choosing a value sees the six
-        // names as the only ones, written as the results name them.
+        json::Object schema = typed("string", choice_description(input));
+        // An enum, so that a client or a model choosing a value sees the
+        // choice's names as the only ones, written as the results name them.
         json::Array names;
-        for (const ModelPrice& model : kModels) names.emplace_back(model.name);
+        for (std::string_view name : input.choice->names) names.emplace_back(name);
         schema.set("enum", json::Value(std::move(names)));
         schema.set("default", json::Value(input.text_default));
         return schema;

@@ -95,10 +95,11 @@ TEST(ToolsMatchStates, EveryResultOfEveryCalculator) {
                     inputs.*input.number = value;
                     line += text_of(value);
                 } else {
-                    const auto row = static_cast<std::uint8_t>(round % tessivo::kModels.size());
-                    state.*input.selected = row;
-                    inputs.*input.model = row;
-                    line += "\"" + std::string(tessivo::model_name(row)) + "\"";
+                    const tessivo::ChoiceTable& table = *input.choice.table;
+                    const std::size_t row = static_cast<std::size_t>(round) % table.names.size();
+                    input.choice.select(state, row);
+                    input.choice.enter(inputs, row);
+                    line += "\"" + std::string(table.names[row]) + "\"";
                 }
             }
             state.recalculate();
@@ -116,10 +117,11 @@ TEST(ToolsMatchStates, EveryResultOfEveryCalculator) {
                     EXPECT_EQ(field(*answer, result.name), state.*result.shown) << line;
                 }
             }
-            // The model the window shows by its row is the one the reply names.
+            // The row the window shows is the one the reply names.
             for (const auto& input : described.inputs) {
-                if (input.model && !refused) {
-                    EXPECT_EQ(field(*answer, input.name), tessivo::model_name(state.*input.selected)) << line;
+                if (input.choice.table && !refused) {
+                    EXPECT_EQ(field(*answer, input.name), input.choice.table->names[input.choice.selected(state)])
+                        << line;
                 }
             }
         }

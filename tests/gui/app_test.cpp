@@ -17,7 +17,7 @@ namespace {
 std::vector<std::size_t> changed_cards(const App& a, const App& b) {
     std::vector<std::size_t> out;
     for_each_calculator([&]<std::size_t C>() {
-        if (!(std::get<C>(a.states()) == std::get<C>(b.states()))) out.push_back(C);
+        if (!(state_at<C>(a) == state_at<C>(b))) out.push_back(C);
     });
     return out;
 }
@@ -25,37 +25,37 @@ std::vector<std::size_t> changed_cards(const App& a, const App& b) {
 TEST(NewApp, StartsWithEmptyInputsAndTheFixedResultTexts) {
     const App app = new_app();
 
-    EXPECT_EQ(app.ohm.power_out, "0 Watts(W)");
-    EXPECT_EQ(app.ohm.current_out, "0 Amps(A)");
-    EXPECT_EQ(app.ohm.resistance_out, "0 Ohms(\u03A9)");
-    EXPECT_EQ(app.ohm.voltage_out, "0 Volts(V)");
-    EXPECT_EQ(app.margin.profit, "0");
-    EXPECT_EQ(app.margin.margin, "0 %");
-    EXPECT_EQ(app.margin.markup, "0 %");
-    EXPECT_EQ(app.roi.profit, "0");
-    EXPECT_EQ(app.roi.roi, "0 %");
-    EXPECT_EQ(app.token.input_cost, "$0.00");
-    EXPECT_EQ(app.token.output_cost, "$0.00");
-    EXPECT_EQ(app.token.total_cost, "$0.00");
-    EXPECT_EQ(app.token.model, 0);
-    EXPECT_EQ(app.elec.daily_kwh, "0 kWh");
-    EXPECT_EQ(app.elec.monthly_kwh, "0 kWh");
-    EXPECT_EQ(app.elec.monthly_cost, "$0.00");
-    EXPECT_EQ(app.elec.yearly_cost, "$0.00");
-    EXPECT_EQ(app.be.units, "0");
-    EXPECT_EQ(app.be.revenue, "$0.00");
+    EXPECT_EQ(state_of<OhmState>(app).power_out, "0 Watts(W)");
+    EXPECT_EQ(state_of<OhmState>(app).current_out, "0 Amps(A)");
+    EXPECT_EQ(state_of<OhmState>(app).resistance_out, "0 Ohms(\u03A9)");
+    EXPECT_EQ(state_of<OhmState>(app).voltage_out, "0 Volts(V)");
+    EXPECT_EQ(state_of<MarginState>(app).profit, "0");
+    EXPECT_EQ(state_of<MarginState>(app).margin, "0 %");
+    EXPECT_EQ(state_of<MarginState>(app).markup, "0 %");
+    EXPECT_EQ(state_of<RoiState>(app).profit, "0");
+    EXPECT_EQ(state_of<RoiState>(app).roi, "0 %");
+    EXPECT_EQ(state_of<TokenState>(app).input_cost, "$0.00");
+    EXPECT_EQ(state_of<TokenState>(app).output_cost, "$0.00");
+    EXPECT_EQ(state_of<TokenState>(app).total_cost, "$0.00");
+    EXPECT_EQ(state_of<TokenState>(app).model, 0);
+    EXPECT_EQ(state_of<ElecState>(app).daily_kwh, "0 kWh");
+    EXPECT_EQ(state_of<ElecState>(app).monthly_kwh, "0 kWh");
+    EXPECT_EQ(state_of<ElecState>(app).monthly_cost, "$0.00");
+    EXPECT_EQ(state_of<ElecState>(app).yearly_cost, "$0.00");
+    EXPECT_EQ(state_of<BeState>(app).units, "0");
+    EXPECT_EQ(state_of<BeState>(app).revenue, "$0.00");
 
     for (const std::string* input :
-         {&app.ohm.power, &app.ohm.current, &app.ohm.resistance, &app.ohm.voltage, &app.margin.cost, &app.margin.sell,
-          &app.roi.investment, &app.roi.revenue, &app.token.input_tokens, &app.token.output_tokens, &app.elec.watts,
-          &app.elec.hours, &app.elec.days, &app.elec.rate, &app.be.fixed, &app.be.price, &app.be.variable})
+         {&state_of<OhmState>(app).power, &state_of<OhmState>(app).current, &state_of<OhmState>(app).resistance, &state_of<OhmState>(app).voltage, &state_of<MarginState>(app).cost, &state_of<MarginState>(app).sell,
+          &state_of<RoiState>(app).investment, &state_of<RoiState>(app).revenue, &state_of<TokenState>(app).input_tokens, &state_of<TokenState>(app).output_tokens, &state_of<ElecState>(app).watts,
+          &state_of<ElecState>(app).hours, &state_of<ElecState>(app).days, &state_of<ElecState>(app).rate, &state_of<BeState>(app).fixed, &state_of<BeState>(app).price, &state_of<BeState>(app).variable})
         EXPECT_EQ(*input, "");
 }
 
 TEST(NewApp, OpensConsistentWithWhatEmptyBoxesCompute) {
     const App fresh = new_app();
     App recomputed = fresh;
-    std::apply([](auto&... states) { (states.recalculate(), ...); }, recomputed.states());
+    std::apply([](auto&... states) { (states.recalculate(), ...); }, recomputed.states);
     EXPECT_EQ(changed_cards(fresh, recomputed), std::vector<std::size_t>{});
 }
 
@@ -79,8 +79,8 @@ Message (*edit_named(std::string_view name))(std::string) {
     [&]<std::size_t... K>(std::index_sequence<K...>) {
         (([&] {
              using Variant = std::variant_alternative_t<K, Message>;
-             if constexpr (requires { Variant::kBox; }) {
-                 if (Variant::kName == name) found = make_alternative<K>;
+             if constexpr (requires { Variant{std::string()}; }) {
+                 if (message_name(Variant{}) == name) found = make_alternative<K>;
              }
          }()),
          ...);
@@ -139,7 +139,11 @@ App busy_app() {
 
 TEST(Update, StoresEveryTextAsTypedAndRecomputesOnlyItsOwnCard) {
     const std::vector<Route> all = routes();
-    ASSERT_EQ(all.size() + 2, std::variant_size_v<Message>);  // and the two arrows
+    std::size_t arrows = 0;
+    for (const golden::Calculator& card : golden::kCalculators) {
+        for (const golden::Widget& widget : card.widgets) arrows += widget.kind == golden::Widget::Selector ? 2 : 0;
+    }
+    ASSERT_EQ(all.size() + arrows, std::variant_size_v<Message>);
     // Not a number, surrounding spaces, a number, the empty text (clears).
     for (const std::string text : {"abc", " 12 ", "3.5", ""}) {
         for (std::size_t i = 0; i < all.size(); ++i) {
@@ -153,7 +157,7 @@ TEST(Update, StoresEveryTextAsTypedAndRecomputesOnlyItsOwnCard) {
             App expected = before;
             route.field(expected) = text;
             for_each_calculator([&]<std::size_t C>() {
-                if (C == route.card) std::get<C>(expected.states()).recalculate();
+                if (C == route.card) state_at<C>(expected).recalculate();
             });
 
             EXPECT_EQ(route.field(after), text);
@@ -165,22 +169,22 @@ TEST(Update, StoresEveryTextAsTypedAndRecomputesOnlyItsOwnCard) {
 
 TEST(Update, ResultsFollowTheTypedInputs) {
     const App app = busy_app();
-    EXPECT_EQ(app.ohm.power_out, "16 Watts(W)");
-    EXPECT_EQ(app.ohm.voltage_out, "8 Volts(V)");
-    EXPECT_EQ(app.margin.profit, "40");
-    EXPECT_EQ(app.margin.margin, "40 %");
-    EXPECT_EQ(app.margin.markup, "66.66667 %");
-    EXPECT_EQ(app.roi.profit, "500");
-    EXPECT_EQ(app.roi.roi, "50 %");
-    EXPECT_EQ(app.token.input_cost, "$7.50");
-    EXPECT_EQ(app.token.output_cost, "$6.00");
-    EXPECT_EQ(app.token.total_cost, "$13.50");
-    EXPECT_EQ(app.elec.daily_kwh, "12 kWh");
-    EXPECT_EQ(app.elec.monthly_kwh, "360 kWh");
-    EXPECT_EQ(app.elec.monthly_cost, "$43.20");
-    EXPECT_EQ(app.elec.yearly_cost, "$518.40");
-    EXPECT_EQ(app.be.units, "100");
-    EXPECT_EQ(app.be.revenue, "$2500.00");
+    EXPECT_EQ(state_of<OhmState>(app).power_out, "16 Watts(W)");
+    EXPECT_EQ(state_of<OhmState>(app).voltage_out, "8 Volts(V)");
+    EXPECT_EQ(state_of<MarginState>(app).profit, "40");
+    EXPECT_EQ(state_of<MarginState>(app).margin, "40 %");
+    EXPECT_EQ(state_of<MarginState>(app).markup, "66.66667 %");
+    EXPECT_EQ(state_of<RoiState>(app).profit, "500");
+    EXPECT_EQ(state_of<RoiState>(app).roi, "50 %");
+    EXPECT_EQ(state_of<TokenState>(app).input_cost, "$7.50");
+    EXPECT_EQ(state_of<TokenState>(app).output_cost, "$6.00");
+    EXPECT_EQ(state_of<TokenState>(app).total_cost, "$13.50");
+    EXPECT_EQ(state_of<ElecState>(app).daily_kwh, "12 kWh");
+    EXPECT_EQ(state_of<ElecState>(app).monthly_kwh, "360 kWh");
+    EXPECT_EQ(state_of<ElecState>(app).monthly_cost, "$43.20");
+    EXPECT_EQ(state_of<ElecState>(app).yearly_cost, "$518.40");
+    EXPECT_EQ(state_of<BeState>(app).units, "100");
+    EXPECT_EQ(state_of<BeState>(app).revenue, "$2500.00");
 }
 
 TEST(Update, ClearingABoxGivesTheResultsOfAnEmptyBox) {
@@ -188,9 +192,9 @@ TEST(Update, ClearingABoxGivesTheResultsOfAnEmptyBox) {
     update(app, ElecPower{"1500"});
     update(app, ElecHours{"8"});
     update(app, ElecPower{""});
-    EXPECT_EQ(app.elec.watts, "");
-    EXPECT_EQ(app.elec.daily_kwh, "0 kWh");
-    EXPECT_EQ(app.elec.monthly_kwh, "0 kWh");
+    EXPECT_EQ(state_of<ElecState>(app).watts, "");
+    EXPECT_EQ(state_of<ElecState>(app).daily_kwh, "0 kWh");
+    EXPECT_EQ(state_of<ElecState>(app).monthly_kwh, "0 kWh");
 }
 
 TEST(Update, TheSameTextTwiceLeavesTheStateAsAfterTheFirst) {
@@ -199,7 +203,7 @@ TEST(Update, TheSameTextTwiceLeavesTheStateAsAfterTheFirst) {
     App twice = once;
     update(twice, MarginSell{"80"});
     EXPECT_TRUE(once == twice);
-    EXPECT_EQ(twice.margin.margin, "25 %");  // cost 60
+    EXPECT_EQ(state_of<MarginState>(twice).margin, "25 %");  // cost 60
 }
 
 TEST(Update, ArrowsStepBackAndForwardAndWrapAround) {
@@ -215,9 +219,9 @@ TEST(Update, ArrowsStepBackAndForwardAndWrapAround) {
     for (const Case& c : cases) {
         SCOPED_TRACE(to_text(c.press) + " from " + std::to_string(c.from));
         App app = new_app();
-        app.token.model = c.from;
+        state_of<TokenState>(app).model = c.from;
         update(app, c.press);
-        EXPECT_EQ(app.token.model, c.to);
+        EXPECT_EQ(state_of<TokenState>(app).model, c.to);
     }
 }
 
@@ -227,7 +231,7 @@ TEST(Update, SixPressesOfOneArrowComeBackToTheFirstModel) {
         std::vector<int> seen;
         for (int i = 0; i < 6; ++i) {
             update(app, press);
-            seen.push_back(app.token.model);
+            seen.push_back(state_of<TokenState>(app).model);
         }
         if (std::holds_alternative<TokenNext>(press))
             EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 0}));
@@ -242,7 +246,7 @@ TEST(Update, SixPressesOfOneArrowComeBackToTheFirstModel) {
     update(app, TokenNext{});
     update(app, TokenPrev{});
     update(app, TokenPrev{});
-    EXPECT_EQ(app.token.model, 0);
+    EXPECT_EQ(state_of<TokenState>(app).model, 0);
 }
 
 TEST(Update, AModelChangeRecomputesTheCostsAndTouchesNothingElse) {
@@ -250,12 +254,12 @@ TEST(Update, AModelChangeRecomputesTheCostsAndTouchesNothingElse) {
     App app = before;
     update(app, TokenNext{});
     update(app, TokenNext{});
-    EXPECT_EQ(app.token.model, 3);
-    EXPECT_EQ(app.token.input_cost, "$0.75");
-    EXPECT_EQ(app.token.output_cost, "$1.50");
-    EXPECT_EQ(app.token.total_cost, "$2.25");
-    EXPECT_EQ(app.token.input_tokens, "250000");
-    EXPECT_EQ(app.token.output_tokens, "100000");
+    EXPECT_EQ(state_of<TokenState>(app).model, 3);
+    EXPECT_EQ(state_of<TokenState>(app).input_cost, "$0.75");
+    EXPECT_EQ(state_of<TokenState>(app).output_cost, "$1.50");
+    EXPECT_EQ(state_of<TokenState>(app).total_cost, "$2.25");
+    EXPECT_EQ(state_of<TokenState>(app).input_tokens, "250000");
+    EXPECT_EQ(state_of<TokenState>(app).output_tokens, "100000");
     EXPECT_EQ(changed_cards(before, app), std::vector<std::size_t>{3});  // the token card alone
 
     update(app, TokenPrev{});
@@ -266,10 +270,10 @@ TEST(Update, AModelChangeRecomputesTheCostsAndTouchesNothingElse) {
 TEST(Update, AModelChangeWithEmptyTokenBoxesKeepsZeroCosts) {
     App app = new_app();
     update(app, TokenPrev{});
-    EXPECT_EQ(app.token.model, 5);
-    EXPECT_EQ(app.token.input_cost, "$0.00");
-    EXPECT_EQ(app.token.output_cost, "$0.00");
-    EXPECT_EQ(app.token.total_cost, "$0.00");
+    EXPECT_EQ(state_of<TokenState>(app).model, 5);
+    EXPECT_EQ(state_of<TokenState>(app).input_cost, "$0.00");
+    EXPECT_EQ(state_of<TokenState>(app).output_cost, "$0.00");
+    EXPECT_EQ(state_of<TokenState>(app).total_cost, "$0.00");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 template <std::size_t K>
 Message alternative() {
     using Variant = std::variant_alternative_t<K, Message>;
-    if constexpr (requires { Variant::kBox; }) {
+    if constexpr (requires { &Variant::text; }) {
         return Variant{"1"};
     } else {
         return Variant{};

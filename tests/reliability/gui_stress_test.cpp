@@ -63,11 +63,11 @@ Widgets widgets_of_cards() {
         };
         for (const auto& item : described.card.items) {
             if (item.kind == Kind::Selector) {
-                tessivo::ModelRow State::*selected = nullptr;
-                for (const auto& input : described.inputs) selected = input.model ? input.selected : selected;
-                widgets.shown.push_back({card + ".model", [selected](const Cards& cards) {
+                const auto* input = &described.inputs.front();
+                for (const auto& each : described.inputs) input = each.choice.table ? &each : input;
+                widgets.shown.push_back({card + "." + std::string(input->name), [input](const Cards& cards) {
                                              const State& s = tessivo::gui::state_of<State>(cards);
-                                             return std::string(tessivo::model_name(s.*selected));
+                                             return std::string(input->choice.table->names[input->choice.selected(s)]);
                                          }});
                 continue;
             }
@@ -221,10 +221,11 @@ TEST(GuiStress, RandomEditsAndArrowPressesKeepEveryResultTextTrue) {
             } else {
                 QTest::mouseClick(arrow, Qt::LeftButton);
             }
+            auto& token = tessivo::gui::state_of<tessivo::TokenState>(cards);
             const int last = static_cast<int>(tessivo::kModels.size()) - 1;
-            cards.token.model = forward ? (cards.token.model == last ? 0 : cards.token.model + 1)
-                                        : (cards.token.model == 0 ? last : cards.token.model - 1);
-            cards.token.recalculate();
+            token.model = forward ? (token.model == last ? 0 : token.model + 1)
+                                  : (token.model == 0 ? last : token.model - 1);
+            token.recalculate();
             used = arrow;
             action = forward ? "next arrow" : "back arrow";
             ++arrow_presses;
@@ -304,7 +305,7 @@ TEST(GuiStress, LongPasteIsKeptWholeInTheBoxAndTheState) {
     QApplication::clipboard()->setText(QString(40000, '9'));
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box->text().size(), 40000);
-    EXPECT_EQ(window.app().ohm.power, std::string(40000, '9'));
+    EXPECT_EQ(tessivo::gui::state_of<tessivo::OhmState>(window.app()).power, std::string(40000, '9'));
     EXPECT_EQ(window.findChild<TextLabel*>("ohm.power.result")->content(), "inf Watts(W)");
 }
 

@@ -88,7 +88,7 @@ TEST(Marks, ABoxWhoseTextIsNotANumberIsMarkedUntilItReadsAgain) {
     auto* days = static_cast<Box*>(shown.box("elec.days"));
     replace_text(days, "a month");
     EXPECT_EQ(days->toolTip(), "Not a number: counted as 30");
-    EXPECT_EQ(shown.window.app().elec.days, "a month");
+    EXPECT_EQ(tessivo::gui::state_of<tessivo::ElecState>(shown.window.app()).days, "a month");
 }
 
 // A text that typing may still make a number is not marked while the user

@@ -118,13 +118,13 @@ TEST(ScreenReader, EditsThroughTheTextInterfaceReachTheCalculator) {
     QLineEdit* box = shown.box("ohm.current");
     QAccessibleInterface* reader = accessible(box);
     reader->editableTextInterface()->insertText(0, "25");
-    EXPECT_EQ(shown.window.app().ohm.current, "25");
+    EXPECT_EQ(state_of<OhmState>(shown.window.app()).current, "25");
     reader->editableTextInterface()->replaceText(1, 2, "0");
-    EXPECT_EQ(shown.window.app().ohm.current, "20");
+    EXPECT_EQ(state_of<OhmState>(shown.window.app()).current, "20");
     reader->editableTextInterface()->deleteText(0, 1);
-    EXPECT_EQ(shown.window.app().ohm.current, "0");
+    EXPECT_EQ(state_of<OhmState>(shown.window.app()).current, "0");
     reader->setText(QAccessible::Value, "3");
-    EXPECT_EQ(shown.window.app().ohm.current, "3");
+    EXPECT_EQ(state_of<OhmState>(shown.window.app()).current, "3");
     EXPECT_EQ(shown.text("ohm.current.result"), "3 Amps(A)");
     QTest::keyClicks(shown.box("ohm.resistance"), "2");
     EXPECT_EQ(shown.text("ohm.voltage.result"), "6 Volts(V)");

@@ -567,7 +567,7 @@ TEST(Window, ContentScrollsBehindAFixedFrameAndKeepsItsOffsetWhileTyping) {
     QTest::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(bar->value(), offset);
     EXPECT_EQ(shown.rect("scroll").top(), 8);
-    EXPECT_EQ(shown.text("be.fixed.result").toStdString(), shown.window.app().be.units);
+    EXPECT_EQ(shown.text("be.fixed.result").toStdString(), state_of<BeState>(shown.window.app()).units);
     EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(box->text(), "500");
 }
@@ -629,7 +629,7 @@ TEST(Window, CtrlQAndCtrlWCloseItFromAnyBoxOrArrow) {
     QTest::keyClick(shown.box("ohm.current"), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(shown.box("ohm.current"), Qt::Key_X, Qt::ControlModifier);
     EXPECT_TRUE(shown.window.isVisible());
-    EXPECT_EQ(shown.window.app().ohm.current, "");
+    EXPECT_EQ(state_of<OhmState>(shown.window.app()).current, "");
 }
 
 TEST(Window, OpensNoLargerThanTheScreensFreeAreaCanHoldWithItsFrame) {
