@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/calculators.hpp"
+#include "calc/formats.hpp"
 #include "calculator_goldens.hpp"
 #include "tree.hpp"
 
@@ -38,6 +39,19 @@ App labelled_app() {
         }
     });
     return app;
+}
+
+// The fallback of the number input whose block is `key`, as its description gives it.
+double fallback_of(std::string_view key) {
+    double fallback = 0;
+    for_each_calculator([&]<std::size_t C>() {
+        for (const auto& input : calculator<C>.inputs) {
+            if (input.number && std::string(calculator<C>.card.key) + "." + std::string(input.name) == key) {
+                fallback = input.fallback;
+            }
+        }
+    });
+    return fallback;
 }
 
 // The card key's last part: what the keys of its widgets begin with.
@@ -159,7 +173,7 @@ TEST(View, EveryInputBlockShowsItsFieldsAndSendsItsMessage) {
             const auto& input = std::get<ui::TextInput>(at(root, key + ".input").kind);
             EXPECT_EQ(input.value, key + " in");
             // The labels are no numbers: each box says what its calculator counts it as.
-            const std::string note = key == "elec.days" ? "Not a number: counted as 30" : "Not a number: counted as 0";
+            const std::string note = "Not a number: counted as " + fmt_num(fallback_of(key));
             EXPECT_EQ(input.unreadable, note);
             // Then the box's own result, then the card's output rows.
             std::string heard = note;

@@ -1,33 +1,70 @@
 #include "request_mix.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <span>
 #include <set>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "calculator_goldens.hpp"
+#include "daemon/catalogue.hpp"
 #include "json/reader.hpp"
 
 namespace tessivo::reliability {
 
 namespace {
 
-// A tool the mix calls, with its numeric inputs; whether it also takes a model name.
+// An input naming a row of a choice, and the member values the mix gives it.
+struct ChoiceMember {
+    std::string_view name;
+    std::vector<std::string> values;
+};
+
+// The values of a choice member: each row's name as the table spells it, in
+// lower and in upper case, and ones that name no row or are no text.
+std::vector<std::string> values_naming_rows(const ChoiceTable& choice) {
+    const auto cased = [](std::string_view name, bool upper) {
+        std::string text(name);
+        for (char& c : text) c = static_cast<char>(upper ? std::toupper(c) : std::tolower(c));
+        return text;
+    };
+    std::vector<std::string> values;
+    for (std::string_view name : choice.names) {
+        for (const std::string& text : {std::string(name), cased(name, false), cased(name, true)}) {
+            values.push_back("\"" + text + "\"");
+        }
+    }
+    const std::string first(choice.names.front());
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(static_cast<unsigned char>(first[0])));
+    values.insert(values.end(), {"\" " + first + "\"", "\"" + first + "x\"", "\"\"", "5", "null",
+                                 "\"" + std::string(escaped) + first.substr(1) + "\""});
+    return values;
+}
+
+// A tool the mix calls, with its numeric inputs and its choices.
 struct Tool {
     std::string_view name;
     std::vector<std::string_view> inputs;
-    bool takes_model = false;
+    std::vector<ChoiceMember> choices;
 };
 
-// list, help and every calculator of the golden list.
+// list, help and every calculator of the golden list, its inputs as the tool table types them.
 const std::vector<Tool> kTools = [] {
-    std::vector<Tool> tools{{"list", {}}, {"help", {}}};
+    std::vector<Tool> tools{{"list", {}, {}}, {"help", {}, {}}};
     for (const golden::Calculator& calculator : golden::kCalculators) {
-        Tool tool{calculator.tool, {}};
+        Tool tool{calculator.tool, {}, {}};
+        const daemon::Tool* described = daemon::find_tool(calculator.tool);
         for (std::string_view param : calculator.params) {
-            if (param == "model") {
-                tool.takes_model = true;
+            const daemon::ToolInput* input = nullptr;
+            for (const daemon::ToolInput& each : described ? described->inputs : std::span<const daemon::ToolInput>()) {
+                if (each.name == param) input = &each;
+            }
+            if (input && input->choice) {
+                tool.choices.push_back({param, values_naming_rows(*input->choice)});
             } else {
                 tool.inputs.push_back(param);
             }
@@ -170,11 +207,8 @@ MixedLine RequestMix::tool_call() {
         if (chance(70)) members.push_back(member(input, member_value()));
         if (chance(5)) members.push_back(member(input, member_value()));  // the later one wins
     }
-    if (tool.takes_model && chance(80)) {
-        static constexpr std::string_view kModels[] = {
-            "\"gpt-4o\"", "\"GPT-4\"", "\"gpt-3.5 turbo\"", "\"CLAUDE 3.5 SONNET\"", "\"Claude 3 Opus\"",
-            "\"claude 3 HAIKU\"", "\" gpt-4o\"", "\"gpt-5\"", "\"\"", "5", "null", "\"\\u0047PT-4\""};
-        members.push_back(member("model", std::string(kModels[below(std::size(kModels))])));
+    for (const ChoiceMember& choice : tool.choices) {
+        if (chance(80)) members.push_back(member(choice.name, choice.values[below(choice.values.size())]));
     }
     if (tool.name == "help") {
         static constexpr std::string_view kNames[] = {"help", "list", "OHM", "ohm ", ""};
@@ -412,7 +446,11 @@ std::string check_reply(const MixedLine& line, std::string_view reply) {
             return "bad help reply";
         return {};
     }
-    if (line.tool == "ohm" && error) return expect_error("power and resistance must be non-negative");
+    if (error) {
+        for (const golden::Calculator& calculator : golden::kCalculators) {
+            if (calculator.tool == line.tool && !calculator.refusal.empty()) return expect_error(std::string(calculator.refusal));
+        }
+    }
     const auto keys = reply_keys(line.tool);
     if (object->size() != keys.size()) return "wrong members for " + line.tool;
     for (const auto& [key, value] : *object)

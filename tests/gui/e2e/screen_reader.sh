@@ -127,6 +127,26 @@ hear() {
   done
   fail "Orca did not say $2 (a line matching /$1/) within 15 s"
 }
+# Presses Tab, at a human pace, until Orca says a line matching $1 for the
+# new focus ($2 says what that is): the stops on the way are the cards'
+# business, not this test's. Fails after 60 stops, more than the window has.
+tab_until() {
+  local line said
+  for _ in $(seq 60); do
+    said=$(speech | wc -l)
+    press Tab
+    for _ in $(seq 30); do  # the focus speech, within 3 s
+      [ "$(speech | wc -l)" -gt "$said" ] && break
+      sleep 0.1
+    done
+    sleep 0.3  # and the rest of it
+    line=$(speech | tail -n +"$((said + 1))" | grep -E -m1 -- "$1") && {
+      echo "  heard: $line"
+      return 0
+    }
+  done
+  fail "Orca did not say $2 (a line matching /$1/) within 60 Tabs"
+}
 step() {
   echo "$1"
   mark
@@ -199,9 +219,7 @@ hear '^Project monthly and yearly power costs for GPU servers, datacenter racks,
 hear '^Power \(W\) text\.$' "the first box of the card"
 
 step "Tab on to the next-model arrow and press Space"
-# Three more electricity boxes, two margin and two ROI boxes, ◀, then ▶.
-press Tab Tab Tab Tab Tab Tab Tab Tab Tab
-hear '^Next model push button\.$' "the arrow"
+tab_until '^Next model push button\.$' "the arrow"
 mark
 press space
 hear '^Model GPT-4\.?$' "the model now shown"

@@ -17,6 +17,7 @@
 #include "gui/qt/box.hpp"
 #include "gui/qt/box_menu.hpp"
 #include "gui/qt/text_label.hpp"
+#include "calculator_goldens.hpp"
 #include "shown.hpp"
 
 namespace tessivo::gui::qt {
@@ -84,7 +85,11 @@ TEST(ScreenReader, EachCaptionLabelsItsBoxAndNothingElseIsALabel) {
         ASSERT_EQ(labelled.size(), 1);
         EXPECT_EQ(labelled[0].first->object(), box);
     }
-    EXPECT_EQ(boxes, 17);
+    int blocks = 0;
+    for (const golden::Calculator& calculator : golden::kCalculators) {
+        for (const golden::Widget& widget : calculator.widgets) blocks += widget.kind == golden::Widget::Block;
+    }
+    EXPECT_EQ(boxes, blocks);
     // Titles, descriptions, results and the output rows' captions label nothing.
     for (const std::string key : {"card.elec.title", "card.elec.description", "elec.hours.result",
                                   "margin.markup.caption", "margin.markup.value", "ohm.refusal"})

@@ -418,12 +418,20 @@ TEST(Window, OpensWithTheTitleSizeAndTheme) {
 
     // Colours and fonts come from the application alone, but for the refusal's
     // danger colour; sizes are set per text.
+    std::vector<std::string> refusals;  // of each calculator that refuses some inputs
+    for (const golden::Calculator& calculator : golden::kCalculators) {
+        if (calculator.refusal.empty()) continue;
+        const std::string_view card = calculator.card.substr(calculator.card.find('.') + 1);
+        refusals.push_back(std::string(card) + ".refusal");
+    }
     for (QWidget* widget : shown.window.findChildren<QWidget*>()) {
-        if (widget->objectName() == "ohm.refusal") continue;
+        if (std::ranges::count(refusals, widget->objectName().toStdString()) != 0) continue;
         EXPECT_FALSE(widget->testAttribute(Qt::WA_SetPalette)) << widget->objectName().toStdString();
         EXPECT_EQ(widget->font().family(), font.family());
     }
-    EXPECT_EQ(shown.find("ohm.refusal")->palette().color(QPalette::WindowText), QColor("#C3423F"));
+    for (const std::string& refusal : refusals) {
+        EXPECT_EQ(shown.find(refusal)->palette().color(QPalette::WindowText), QColor("#C3423F")) << refusal;
+    }
     EXPECT_EQ(shown.find("card.ohm.title")->font().pixelSize(), 15);
     EXPECT_EQ(shown.find("card.ohm.description")->font().pixelSize(), 10);
     EXPECT_EQ(shown.find("token.model")->font().pixelSize(), 12);
