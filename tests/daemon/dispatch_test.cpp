@@ -74,7 +74,11 @@ TEST(Catalogue, HelpListsExactlyWhatEachToolReads) {
                     others += ",\"" + std::string(other.name) + "\":" + std::to_string(distinct++);
                 }
             }
-            const std::string set = ",\"" + member + "\":" + (member == "model" ? "\"gpt-4\"" : "7000000");
+            // A choice set to its second row (or its first, when it has one), a number to a large one.
+            const tessivo::ChoiceTable* choice = entry.inputs[i].choice;
+            const std::string value =
+                choice ? "\"" + std::string(choice->names[choice->names.size() > 1 ? 1 : 0]) + "\"" : "7000000";
+            const std::string set = ",\"" + member + "\":" + value;
             const bool read_alone = reply_to(head + "}") != reply_to(head + set + "}");
             const bool read_with_others = reply_to(others + "}") != reply_to(others + set + "}");
             EXPECT_TRUE(read_alone || read_with_others) << entry.name << "." << member;

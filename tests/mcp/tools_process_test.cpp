@@ -1,6 +1,7 @@
 // tools/list and tools/call behind pipes, checked against what `tessivo --daemon`
 // answers for the same tools and members.
 #include "mcp_session.hpp"
+#include "daemon/catalogue.hpp"
 
 #include "calculator_goldens.hpp"
 
@@ -140,7 +141,10 @@ TEST(McpTools, ListDescribesTheCatalogue) {
         EXPECT_EQ(keys(member(input, "properties")), params);
         for (const std::string& param : params) {
             const json::Value& property = member(member(input, "properties"), param);
-            EXPECT_EQ(text_of(member(property, "type")), param == "model" ? "string" : "number") << param;
+            const tessivo::daemon::ToolInput* input = nullptr;
+            for (const auto& each : tessivo::daemon::find_tool(kTools[i])->inputs) input = each.name == param ? &each : input;
+            ASSERT_NE(input, nullptr) << param;
+            EXPECT_EQ(text_of(member(property, "type")), input->choice ? "string" : "number") << param;
             EXPECT_FALSE(text_of(member(property, "description")).empty()) << param;
         }
     }
@@ -155,7 +159,16 @@ TEST(McpTools, ListDescribesTheCatalogue) {
 
 TEST(McpTools, OutputSchemaNamesEveryMemberOfEveryReply) {
     std::vector<std::string> requests = {R"({"jsonrpc":"2.0","id":0,"method":"tools/list"})"};
-    for (std::size_t i = 0; i < kTools.size(); ++i) requests.push_back(call_line(int(i) + 1, kTools[i], ""));
+    // No arguments; a calculator that refuses some inputs gets 1 for each, which it computes from.
+    for (std::size_t i = 0; i < kTools.size(); ++i) {
+        const auto& calculator = tessivo::golden::kCalculators[i];
+        std::string arguments;
+        for (std::string_view param : calculator.params) {
+            if (calculator.refusal.empty()) break;
+            arguments.append(arguments.empty() ? "{\"" : ",\"").append(param).append("\":1");
+        }
+        requests.push_back(call_line(int(i) + 1, kTools[i], arguments.empty() ? "" : arguments + "}"));
+    }
     const std::vector<json::Value> found = results(requests);
     ASSERT_EQ(found.size(), requests.size());
     const json::Array& tools = *member(found[0], "tools").as_array();

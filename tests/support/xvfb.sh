@@ -29,7 +29,7 @@ start_session_bus() {
 # wait_for_window WHAT waits up to 30 s for a window titled Tessivo and sets
 # `window` to its id; fails, saying WHAT was started, if none comes.
 wait_for_window() {
-  window=$(timeout 30 xdotool search --sync --name '^Tessivo$' | head -n1) || true
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tessivo$' | head -n1) || true
   [ -n "$window" ] || fail "no window titled Tessivo within 30 s of $1: $(cat "$work/app.err" 2>/dev/null)"
 }
 

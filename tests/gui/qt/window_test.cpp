@@ -461,7 +461,14 @@ void expect_geometry(Shown& shown, QSize size) {
     EXPECT_NEAR(left.width(), right.width(), 1);
     EXPECT_EQ(right.left(), left.right() + 1 + 16);
     EXPECT_EQ(right.right() + 1 + 16, area->viewport()->width());
-    EXPECT_LT(left.height(), right.height());
+    // Each column as high as its own cards, the shorter one not stretched.
+    for (const char* column : {"column.left", "column.right"}) {
+        int height = -kCardGap;
+        for (const auto& card : golden::kCalculators) {
+            if (card.column == column) height += shown.find(std::string(card.card))->height() + kCardGap;
+        }
+        EXPECT_EQ(shown.find(column)->height(), height) << column;
+    }
 
     for (const auto& card : golden::kCalculators) {
         const std::string key(card.card);

@@ -215,7 +215,9 @@ async function exercise(client, era, sdk) {
     assert.deepEqual(tool.icons, ICONS, tool.name);
     assert.deepEqual(Object.keys(tool.inputSchema.properties).sort(), [...HELP[i].params].sort(), tool.name);
     for (const [name, property] of Object.entries(tool.inputSchema.properties)) {
-      assert.equal(property.type, name === 'model' ? 'string' : 'number', `${tool.name}.${name}`);
+      // A number, or a text naming a row of a choice; its default is of its type.
+      assert.ok(['string', 'number'].includes(property.type), `${tool.name}.${name}`);
+      assert.equal(typeof property.default, property.type, `${tool.name}.${name}`);
     }
     assert.equal(tool.outputSchema.type, 'object');
   });
