@@ -183,9 +183,24 @@ TEST(Window, TabLandsOnlyOnBoxesAndArrowsInReadingOrderAndScrollsThemIntoView) {
         if (std::holds_alternative<ui::TextInput>(node.kind) || std::holds_alternative<ui::Button>(node.kind))
             order.push_back(node.key);
     });
+    // As the golden list places them: the left column's cards, then the right's.
+    std::vector<std::string> placed;
+    for (const char* column : {"column.left", "column.right"}) {
+        for (const auto& card : golden::kCalculators) {
+            if (card.column != column) continue;
+            const std::string_view prefix = card.card.substr(card.card.find('.') + 1);
+            for (const auto& widget : card.widgets) {
+                if (widget.kind == golden::Widget::Block) placed.push_back(std::string(widget.key) + ".input");
+                if (widget.kind == golden::Widget::Selector) {
+                    placed.push_back(std::string(prefix) + ".prev");
+                    placed.push_back(std::string(prefix) + ".next");
+                }
+            }
+        }
+    }
     ASSERT_FALSE(order.empty());
-    EXPECT_EQ(order.front(), "ohm.power.input");
-    EXPECT_EQ(order.back(), "be.variable.input");
+    EXPECT_EQ(order, placed);
+    const std::string first = order.front(), last = order.back();
     order.push_back(order.front());  // and round again: no other stop in between
 
     struct Direction {
@@ -212,11 +227,11 @@ TEST(Window, TabLandsOnlyOnBoxesAndArrowsInReadingOrderAndScrollsThemIntoView) {
     // Focus given any other way than by a click scrolls the box into view too.
     QScrollBar* bar = shown.find<QScrollArea>("scroll")->verticalScrollBar();
     for (auto reason : {Qt::OtherFocusReason, Qt::ShortcutFocusReason}) {
-        shown.box("be.variable")->setFocus(reason);
+        shown.find(last)->setFocus(reason);
         bar->setValue(bar->maximum());
-        ASSERT_FALSE(in_view(shown, shown.box("ohm.power")));
-        shown.box("ohm.power")->setFocus(reason);
-        EXPECT_TRUE(in_view(shown, shown.box("ohm.power"))) << reason;
+        ASSERT_FALSE(in_view(shown, shown.find(first)));
+        shown.find(first)->setFocus(reason);
+        EXPECT_TRUE(in_view(shown, shown.find(first))) << reason;
     }
 }
 
