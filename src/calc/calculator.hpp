@@ -190,7 +190,7 @@ void recalculate(const Calculator<Inputs, Values, State>& calculator, State& sta
 template <class Inputs, class Values, class State>
 constexpr const ChoiceTable* choice_table_of(const Calculator<Inputs, Values, State>& calculator) {
     for (const auto& input : calculator.inputs) {
-        if (input.choice.table) return input.choice.table;
+        if (input.choice.present) return input.choice.table;
     }
     return nullptr;
 }

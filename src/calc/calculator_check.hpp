@@ -95,9 +95,9 @@ constexpr Problem input_problem(std::string_view calculator, const CalculatorInp
     };
     if (input.name.empty()) return say({calculator, ": an input has no name (its request member)"});
     if (input.meaning.empty()) return about("has no meaning, which `help` and the MCP schema show");
-    // The choice's table, not its functions: a function's address is no
-    // constant to every build; choice_input() gives all four together.
-    const bool choice = input.choice.table != nullptr;
+    // Its flag, not its table or functions: no address is a constant to
+    // every build; choice_input() gives them all together.
+    const bool choice = input.choice.present;
     if (input.number) {
         if (choice) return about("is both a number (.number) and a choice (.choice)");
         if (!input.box) return about("is a number without the box the window reads it from (.box)");
@@ -189,7 +189,7 @@ constexpr description_checks::Problem problem_in(const Calculator<Inputs, Values
             }
         }
         if (const Problem problem = input_problem(name, input, card); !problem.none()) return problem;
-        rows += input.choice.table != nullptr;
+        rows += input.choice.present;
     }
     if (rows > 1) {
         return say({name, ": ", rows, " inputs are choices; the window steps the one of its selector, so "

@@ -93,6 +93,9 @@ private:
 // set through the row's own type.
 template <class Inputs, class State>
 struct ChoiceInput {
+    // Whether the input is a choice: a flag rather than a test of `table`,
+    // since no address is a constant to the sanitizers' builds.
+    bool present = false;
     const ChoiceTable* table = nullptr;
     void (*enter)(Inputs& inputs, std::size_t row) = nullptr;
     std::uint8_t (*selected)(const State& state) = nullptr;
@@ -123,7 +126,7 @@ constexpr ChoiceInput<choice_parts::owner_of<in>, choice_parts::owner_of<selecte
                   "a choice's inputs and state hold rows of one table");
     using Inputs = choice_parts::owner_of<in>;
     using State = choice_parts::owner_of<selected>;
-    return {&Row::kTable, [](Inputs& inputs, std::size_t row) { inputs.*in = Row(row); },
+    return {true, &Row::kTable, [](Inputs& inputs, std::size_t row) { inputs.*in = Row(row); },
             [](const State& state) { return static_cast<std::uint8_t>(state.*selected); },
             [](State& state, std::size_t row) { state.*selected = Row(row); }};
 }

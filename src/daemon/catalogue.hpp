@@ -45,7 +45,7 @@ inline constexpr auto kInputs = [] {
         const auto& input = calculator<C>.inputs[i];
         // A choice's row is named in a request; one naming none gets the first row.
         const ChoiceTable* choice = input.choice.table;
-        inputs[i] = choice ? ToolInput{input.name, ToolInput::Kind::Text, 0, choice->names[0], input.meaning, choice}
+        inputs[i] = input.choice.present ? ToolInput{input.name, ToolInput::Kind::Text, 0, choice->names[0], input.meaning, choice}
                            : ToolInput{input.name, ToolInput::Kind::Number, input.fallback, {}, input.meaning};
     }
     return inputs;

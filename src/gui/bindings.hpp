@@ -41,7 +41,7 @@ inline constexpr Arrows kArrows = [] {
     Arrows arrows;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ([&] {
-            if constexpr (calculator<C>.inputs[I].choice.table != nullptr) {
+            if constexpr (calculator<C>.inputs[I].choice.present) {
                 arrows = {&press<C, I, Direction::Back>, &press<C, I, Direction::Forward>};
             }
         }(), ...);

@@ -115,7 +115,7 @@ inline constexpr auto kChoiceOf = [] {
     for_each_calculator([&]<std::size_t C>() {
         if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(calculator<C>)>::State, State>) {
             for (std::size_t i = 0; i < calculator<C>.inputs.size(); ++i) {
-                if (calculator<C>.inputs[i].choice.table) at = {C, i};
+                if (calculator<C>.inputs[i].choice.present) at = {C, i};
             }
         }
     });

@@ -35,7 +35,7 @@ const typename Calculator::Result* result_shown_in(const Calculator& described,
 template <class Calculator>
 const typename Calculator::Input& choice_input_of(const Calculator& described) {
     for (const auto& input : described.inputs) {
-        if (input.choice.table) return input;
+        if (input.choice.present) return input;
     }
     return described.inputs.front();
 }

@@ -119,7 +119,7 @@ TEST(ToolsMatchStates, EveryResultOfEveryCalculator) {
             }
             // The row the window shows is the one the reply names.
             for (const auto& input : described.inputs) {
-                if (input.choice.table && !refused) {
+                if (input.choice.present && !refused) {
                     EXPECT_EQ(field(*answer, input.name), input.choice.table->names[input.choice.selected(state)])
                         << line;
                 }

@@ -54,6 +54,17 @@ double fallback_of(std::string_view key) {
     return fallback;
 }
 
+// The refusal card `key`'s calculator gives for the inputs `app` holds; none while it computes.
+std::string refusal_in(const App& app, std::string_view key) {
+    std::string refusal;
+    for_each_calculator([&]<std::size_t C>() {
+        const auto& described = calculator<C>;
+        if (described.card.key != key || !described.accepts) return;
+        if (!described.accepts(inputs_of(described, state_at<C>(app)))) refusal = described.refusal;
+    });
+    return refusal;
+}
+
 // The card key's last part: what the keys of its widgets begin with.
 std::string short_key(std::string_view card) { return std::string(card.substr(card.find('.') + 1)); }
 
@@ -176,7 +187,8 @@ TEST(View, EveryInputBlockShowsItsFieldsAndSendsItsMessage) {
             const std::string note = "Not a number: counted as " + fmt_num(fallback_of(key));
             EXPECT_EQ(input.unreadable, note);
             // Then the box's own result, then the card's output rows.
-            std::string heard = note;
+            const std::string refusal = refusal_in(labelled_app(), short_key(card.card));
+            std::string heard = refusal.empty() ? note : refusal + ". " + note;
             if (!block.result.empty()) heard += ". " + std::string(block.what) + " " + shown;
             for (const Widget& row : card.widgets)
                 if (row.kind == Widget::Row)

@@ -41,8 +41,12 @@ std::string base64_of_file(const std::string& path) {
 
 const std::string& instructions() {
     static const std::string kText = [] {
-    std::string text = "Six calculators: ";
     const auto& calculators = tessivo::golden::kCalculators;
+    // How many, as a word: "Six calculators: ..."
+    static constexpr const char* kCounts[] = {"No",    "One",   "Two",    "Three", "Four",   "Five",  "Six",
+                                              "Seven", "Eight", "Nine",   "Ten",   "Eleven", "Twelve"};
+    std::string text = calculators.size() < std::size(kCounts) ? kCounts[calculators.size()] : std::to_string(calculators.size());
+    text += " calculators: ";
     for (std::size_t i = 0; i < calculators.size(); ++i) {
         if (i != 0) text += i + 1 == calculators.size() ? " and " : ", ";
         text.append(calculators[i].title).append(" (").append(calculators[i].tool).append(")");

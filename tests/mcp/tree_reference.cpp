@@ -84,13 +84,18 @@ std::string argument_problems(const daemon::Tool& tool, const json::Object& argu
     return text.empty() ? text : "Invalid arguments: " + text;
 }
 
-// The refusal of a model name outside the table, or nothing.
-std::string model_refusal(const json::Object& arguments) {
-    const json::Value* model = arguments.find("model");
-    if (model == nullptr || model->as_string() == nullptr || tessivo::parse_model(*model->as_string())) return {};
-    std::string names;
-    for (const tessivo::ModelPrice& row : tessivo::kModels) names += (names.empty() ? "" : ", ") + quoted(row.name);
-    return "Unknown model " + quoted(*model->as_string()) + ": use one of " + names + " (any letter case)";
+// The refusal of a text naming no row of its choice (a model outside the
+// model table), or nothing.
+std::string choice_refusal(const daemon::Tool& tool, const json::Object& arguments) {
+    for (const daemon::ToolInput& input : tool.inputs) {
+        const json::Value* given = input.choice ? arguments.find(input.name) : nullptr;
+        if (given == nullptr || given->as_string() == nullptr || input.choice->find(*given->as_string())) continue;
+        std::string names;
+        for (std::string_view row : input.choice->names) names += (names.empty() ? "" : ", ") + quoted(row);
+        return "Unknown " + std::string(input.name) + " " + quoted(*given->as_string()) + ": use one of " + names +
+               " (any letter case)";
+    }
+    return {};
 }
 
 // The notes of the daemon's results for these arguments.
@@ -142,7 +147,7 @@ json::Object call_result(const json::Value& params, std::string_view version, bo
         error = protocol_error(std::move(problems));
         return {};
     }
-    if (std::string refusal = model_refusal(arguments); !refusal.empty()) return tool_error(std::move(refusal));
+    if (std::string refusal = choice_refusal(*tool, arguments); !refusal.empty()) return tool_error(std::move(refusal));
     json::Object reply = daemon_reply(tool->name, arguments);
     if (const json::Value* refusal = reply.find("error")) return tool_error(*refusal->as_string());
     return tool_result(json::to_string(json::Value(reply)), notes_of(*tool, arguments));

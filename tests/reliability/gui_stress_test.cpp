@@ -64,7 +64,7 @@ Widgets widgets_of_cards() {
         for (const auto& item : described.card.items) {
             if (item.kind == Kind::Selector) {
                 const auto* input = &described.inputs.front();
-                for (const auto& each : described.inputs) input = each.choice.table ? &each : input;
+                for (const auto& each : described.inputs) input = each.choice.present ? &each : input;
                 widgets.shown.push_back({card + "." + std::string(input->name), [input](const Cards& cards) {
                                              const State& s = tessivo::gui::state_of<State>(cards);
                                              return std::string(input->choice.table->names[input->choice.selected(s)]);

@@ -197,7 +197,7 @@ async function exercise(client, era, sdk) {
     resources: {},
     extensions: { 'io.modelcontextprotocol/ui': {} },
   });
-  assert.match(client.getInstructions(), /^Six calculators: .* exact, formatted text/);
+  assert.match(client.getInstructions(), /^[A-Z][a-z]+ calculators: .* exact, formatted text/);
   if (era === 'legacy') assert.deepEqual(await client.ping(), {});
 
   // The list against the daemon's own catalogue.
