@@ -109,9 +109,14 @@ private:
             // fifth of them negative, which ohm refuses for power or resistance.
             const auto number = static_cast<int>(rng_() % 200) - 40;
             // Mostly the tool's own names; now and then one it does not take.
-            const std::string name =
-                rng_() % 8 == 0 ? pick(kNames) : std::string(tool.inputs[rng_() % tool.inputs.size()].name);
-            text += '"' + name + "\":" + (rng_() % 4 == 0 ? value() : std::to_string(number));
+            const auto& input = tool.inputs[rng_() % tool.inputs.size()];
+            const bool own = rng_() % 8 != 0;
+            const std::string name = own ? std::string(input.name) : std::string(pick(kNames));
+            // A choice mostly a row it has, as the table spells it.
+            const std::string usual = own && input.choice
+                                          ? '"' + std::string(input.choice->names[rng_() % input.choice->names.size()]) + '"'
+                                          : std::to_string(number);
+            text += '"' + name + "\":" + (rng_() % 4 == 0 ? value() : usual);
         }
         return text + '}';
     }
