@@ -59,7 +59,7 @@ std::string refusal_in(const App& app, std::string_view key) {
     std::string refusal;
     for_each_calculator([&]<std::size_t C>() {
         const auto& described = calculator<C>;
-        if (described.card.key != key || !described.accepts) return;
+        if (described.card.key != key || described.refusal.empty()) return;  // accepts is given with a refusal
         if (!described.accepts(inputs_of(described, state_at<C>(app)))) refusal = described.refusal;
     });
     return refusal;

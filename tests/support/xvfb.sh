@@ -28,15 +28,8 @@ start_session_bus() {
 
 # wait_for_window WHAT waits up to 30 s for a window titled Tessivo and sets
 # `window` to its id; fails, saying WHAT was started, if none comes.
-# The mapped one: Qt's helper windows carry the title too, at 1x1 and 3x3. A
-# search may fail while a helper window goes away, so it is asked again.
 wait_for_window() {
-  window=
-  for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name '^Tessivo$' 2>/dev/null | head -n1) || true
-    [ -z "$window" ] || break
-    sleep 0.1
-  done
+  window=$(timeout 30 xdotool search --sync --name '^Tessivo$' | head -n1) || true
   [ -n "$window" ] || fail "no window titled Tessivo within 30 s of $1: $(cat "$work/app.err" 2>/dev/null)"
 }
 

@@ -315,6 +315,14 @@ TEST(Window, AScreenReaderFindsNamedCardsAndHearsEachBoxWithTheResultBesideIt) {
             if (value->objectName().endsWith(".value")) rows.push_back(value->description() + " " + value->content());
         return rows;
     };
+    // And first, while its calculator refuses what the boxes hold, by the refusal.
+    const auto refusal_of = [&](QWidget* box) {
+        QWidget* card = box;
+        while (!qobject_cast<Group*>(card)) card = card->parentWidget();
+        for (auto* label : card->findChildren<TextLabel*>())
+            if (label->objectName().endsWith(".refusal") && label->isVisibleTo(&shown.window)) return label->content();
+        return QString();
+    };
     for (const Typed& typed : typing()) {
         SCOPED_TRACE(typed.block);
         QLineEdit* box = shown.box(typed.block);
@@ -328,6 +336,7 @@ TEST(Window, AScreenReaderFindsNamedCardsAndHearsEachBoxWithTheResultBesideIt) {
                 EXPECT_EQ(result->toolTip(), what);
                 QStringList heard = rows_of(other);
                 if (!what.isEmpty()) heard.push_front(what + " " + result->content());
+                if (const QString refusal = refusal_of(other); !refusal.isEmpty()) heard.push_front(refusal);
                 EXPECT_EQ(description_of(other), heard.join(". ")) << other->objectName().toStdString();
             }
         }
