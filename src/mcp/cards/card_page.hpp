@@ -5,13 +5,12 @@
 #include "calc/calculator.hpp"
 #include "calc/formats.hpp"
 #include "calc/input_note.hpp"
-#include "calc/models.hpp"
 #include "json/writer.hpp"
 #include "mcp/cards/html_text.hpp"
 
 // One calculator's card for chat hosts as an HTML document, made from its
 // description alone: the title, the description, each block's caption and
-// box with the result beside it, the output rows and the model selector, in
+// box with the result beside it, the output rows and the choice's selector, in
 // the window's order, with the window's first texts. What the page does is
 // the script every card shares; the markup tells it, in data attributes,
 // the tool, each box's argument and each result's reply member.
@@ -40,14 +39,14 @@ const typename C::Result* result_shown_in(const C& calculator, std::string C::St
 }
 
 template <class C>
-const typename C::Input* model_input(const C& calculator) {
+const typename C::Input* choice_input_of(const C& calculator) {
     for (const auto& input : calculator.inputs)
-        if (input.model) return &input;
+        if (input.choice.present) return &input;
     return nullptr;
 }
 
 template <class C>
-const typename C::Result* model_result(const C& calculator) {
+const typename C::Result* row_name_result(const C& calculator) {
     for (const auto& result : calculator.results)
         if (result.row_name) return &result;
     return nullptr;
@@ -101,29 +100,31 @@ void append_row(std::string& out, const C& calculator, const typename C::Item& i
     out += "</div>";
 }
 
+// The arrows around the selected row of the choice; the page's script steps
+// through the rows (its class and data-models attribute are the script's).
 template <class C>
-void append_model_selector(std::string& out, const C& calculator) {
-    const auto* input = model_input(calculator);
-    const auto* result = model_result(calculator);
+void append_choice_selector(std::string& out, const C& calculator) {
+    const auto* input = choice_input_of(calculator);
+    const auto* result = row_name_result(calculator);
+    const ChoiceTable& table = *input->choice.table;
     const typename C::State state{};
     std::string names = "[";
-    for (const ModelPrice& model : kModels) {
+    for (std::string_view name : table.names) {
         if (names.size() > 1) names += ',';
-        json::write_string(model.name, names);
+        json::write_string(name, names);
     }
     names += ']';
-    const std::string what(input->name);
 
     out += "<div class=\"selector\" role=\"group\"" + attribute("aria-label", capitalised(input->meaning)) + '>';
     append_element(out, "button",
-                   attribute("type", "button") + attribute("data-step", "-1") + attribute("aria-label", "Previous " + what),
+                   attribute("type", "button") + attribute("data-step", "-1") + attribute("aria-label", table.back),
                    "\u25C0");
     append_element(out, "output",
                    attribute("class", "model") + attribute("data-input", input->name) + attribute("data-models", names) +
                        attribute("data-result", result->name) + attribute("aria-live", "polite"),
-                   kModels[state.*input->selected].name);
+                   table.names[input->choice.selected(state)]);
     append_element(out, "button",
-                   attribute("type", "button") + attribute("data-step", "1") + attribute("aria-label", "Next " + what),
+                   attribute("type", "button") + attribute("data-step", "1") + attribute("aria-label", table.forward),
                    "\u25B6");
     out += "</div>";
 }
@@ -150,7 +151,7 @@ std::string card_page(const C& calculator, std::string_view version, std::string
         switch (item.kind) {
         case Kind::Block: page::append_block(out, calculator, item); break;
         case Kind::Row: page::append_row(out, calculator, item); break;
-        case Kind::Selector: page::append_model_selector(out, calculator); break;
+        case Kind::Selector: page::append_choice_selector(out, calculator); break;
         }
         out += '\n';
     }
