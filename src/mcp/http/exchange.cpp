@@ -157,8 +157,8 @@ Reply answer_body(const RequestHead& head, std::span<char> body) {
     std::string copy(text);
     MessageSink sink(copy.data() + copy.size(), {});
     const bool readable = !json::read(std::span<char>(copy.data(), copy.size()), sink, kMessageReadOptions);
-    HeaderVerdict verdict;
-    if (readable && !sink.is_batch()) verdict = check_headers(head, sink.message());
+    // A batch (2025-03-26 only) or a text that is no JSON is no request to match the headers against.
+    const HeaderVerdict verdict = check_headers(head, readable && !sink.is_batch() ? sink.message() : MessageFields{});
     if (verdict.mismatch) return error_reply(400, sink.message().id, verdict.code, std::move(*verdict.mismatch));
 
     Reply reply;

@@ -61,6 +61,7 @@ private:
 struct PendingRequest {
     RequestHead head;
     std::string body;
+    bool too_large = false;
 };
 
 std::string_view trimmed(const char* value) {
@@ -205,11 +206,18 @@ private:
         if (*upload_size != 0) {
             const std::size_t arriving = *upload_size;
             *upload_size = 0;
-            // A body sent without its length (chunked) is refused as it grows past the limit.
-            if (pending->body.size() + arriving > kMaxBodyBytes) return send_reply(connection, body_too_large());
-            pending->body.append(upload, arriving);
+            // A body sent without its length (chunked) stops being kept once
+            // past the limit; libmicrohttpd answers only once the request has
+            // ended, which the deadline bounds.
+            if (pending->too_large || pending->body.size() + arriving > kMaxBodyBytes) {
+                pending->too_large = true;
+                std::string().swap(pending->body);
+            } else {
+                pending->body.append(upload, arriving);
+            }
             return MHD_YES;
         }
+        if (pending->too_large) return send_reply(connection, body_too_large());
         return send_reply(connection, answer_body(pending->head, std::span<char>(pending->body.data(), pending->body.size())));
     }
 
