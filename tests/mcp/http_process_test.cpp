@@ -88,6 +88,8 @@ TEST(HttpProcess, EachStatusAndHeaderRule) {
         {"Mcp-Name base64 not decoding", post(kOhmCall, modern_fields("tools/call", "=?base64?b2h!?=")), 400, R"("code":-32020)"},
         {"MCP-Protocol-Version missing, _meta naming one", post(kModernList, {{"Mcp-Method", "tools/list"}}), 400, R"("code":-32020)"},
         {"MCP-Protocol-Version not _meta's", post(kModernList, {{"MCP-Protocol-Version", "2025-11-25"}, {"Mcp-Method", "tools/list"}}), 400, R"("code":-32020)"},
+        {"_meta without a version", post(R"({"jsonrpc":"2.0","id":1,"method":"tools/list","params":{"_meta":{"io.modelcontextprotocol/clientCapabilities":{}}}})", modern_fields("tools/list")), 400, R"("code":-32602)"},
+        {"_meta without capabilities", post(R"({"jsonrpc":"2.0","id":1,"method":"tools/list","params":{"_meta":{"io.modelcontextprotocol/protocolVersion":"2026-07-28"}}})", modern_fields("tools/list")), 400, R"("code":-32602)"},
         {"an id kept in the mismatch", post(kOhmCall, modern_fields("tools/list")), 400, R"("id":7)"},
         {"a revision not served", post(R"({"jsonrpc":"2.0","id":1,"method":"tools/list","params":{"_meta":{"io.modelcontextprotocol/protocolVersion":"1900-01-01","io.modelcontextprotocol/clientCapabilities":{}}}})",
                                        {{"MCP-Protocol-Version", "1900-01-01"}, {"Mcp-Method", "tools/list"}}), 400, R"("code":-32022)"},

@@ -169,6 +169,7 @@ Reply answer_body(const RequestHead& head, std::span<char> body) {
     }
     if (reply.body.back() == '\n') reply.body.pop_back();
     reply.status = status_of(reply.body, verdict.modern);
+    if (verdict.meta_incomplete && reply.status == 200 && !error_code_of(reply.body).empty()) reply.status = 400;
     return reply;
 }
 

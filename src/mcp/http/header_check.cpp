@@ -76,7 +76,9 @@ HeaderVerdict refused(std::string why, int code = kHeaderMismatch) {
 HeaderVerdict check_modern(const RequestHead& head, const MessageFields& message) {
     const Field& body_version = message.meta_protocol_version;
     if (!head.protocol_version) return refused(missing("MCP-Protocol-Version"));
-    if (!body_version.is(Kind::String) || body_version.text != *head.protocol_version) {
+    // A body that names no version is answered as stdio answers it (-32602);
+    // one that names another is the mismatch.
+    if (body_version.is(Kind::String) && body_version.text != *head.protocol_version) {
         return refused(differs("MCP-Protocol-Version", *head.protocol_version, body_version));
     }
     if (!head.mcp_method) return refused(missing("Mcp-Method"));
@@ -97,6 +99,7 @@ HeaderVerdict check_modern(const RequestHead& head, const MessageFields& message
     }
     HeaderVerdict verdict;
     verdict.modern = true;
+    verdict.meta_incomplete = !body_version.is(Kind::String) || !message.meta_client_capabilities.is(Kind::Object);
     return verdict;
 }
 

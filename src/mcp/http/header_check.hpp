@@ -23,6 +23,9 @@ struct HeaderVerdict {
     std::string_view session_version;
     // Whether the request is of the era without a handshake.
     bool modern = false;
+    // Whether it lacks what its _meta must name: its error, whatever the
+    // answer says it is, then comes with 400 (2026-07-28, Basic, "_meta").
+    bool meta_incomplete = false;
 };
 
 HeaderVerdict check_headers(const RequestHead& head, const MessageFields& message);
