@@ -17,6 +17,7 @@
 #include "daemon/line_loop.hpp"
 #include "mcp/http/exchange.hpp"
 #include "mcp/http/limits.hpp"
+#include "mcp/http/microhttpd.hpp"
 #include "version.hpp"
 
 namespace tessivo::mcp::http {
@@ -24,6 +25,9 @@ namespace tessivo::mcp::http {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Loaded once, before the first connection.
+const Microhttpd* mhd = nullptr;
 
 // One open connection, in a list kept in the order of its deadlines: each
 // new deadline is the latest, so it joins at the tail.
@@ -72,7 +76,7 @@ std::string_view trimmed(const char* value) {
 }
 
 std::optional<std::string_view> header(MHD_Connection* connection, const char* name) {
-    const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+    const char* value = mhd->lookup_connection_value(connection, MHD_HEADER_KIND, name);
     if (value == nullptr) return std::nullopt;
     return trimmed(value);
 }
@@ -88,7 +92,7 @@ RequestHead read_head(MHD_Connection* connection, const char* url, const char* m
     head.method = method;
     head.path = url;
     head.header_bytes = std::strlen(method) + 1 + std::strlen(url) + 1 + std::strlen(version) + 2;
-    MHD_get_connection_values(connection, MHD_HEADER_KIND, count_field, &head.header_bytes);
+    mhd->get_connection_values(connection, MHD_HEADER_KIND, count_field, &head.header_bytes);
     if (const auto length = header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH)) {
         std::uint64_t value = 0;
         for (const char c : *length) value = c >= '0' && c <= '9' && value < UINT64_MAX / 10 ? value * 10 + (c - '0') : UINT64_MAX;
@@ -106,13 +110,13 @@ RequestHead read_head(MHD_Connection* connection, const char* url, const char* m
 
 MHD_Result queue(MHD_Connection* connection, unsigned status, std::string_view body, MHD_ResponseMemoryMode mode,
                  bool allow_post = false) {
-    MHD_Response* response = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), mode);
+    MHD_Response* response = mhd->create_response_from_buffer(body.size(), const_cast<char*>(body.data()), mode);
     if (response == nullptr) return MHD_NO;
     bool ok = true;
-    if (!body.empty()) ok = MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "application/json") == MHD_YES;
-    if (allow_post) ok = ok && MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "POST") == MHD_YES;
-    const MHD_Result queued = ok ? MHD_queue_response(connection, status, response) : MHD_NO;
-    MHD_destroy_response(response);
+    if (!body.empty()) ok = mhd->add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "application/json") == MHD_YES;
+    if (allow_post) ok = ok && mhd->add_response_header(response, MHD_HTTP_HEADER_ALLOW, "POST") == MHD_YES;
+    const MHD_Result queued = ok ? mhd->queue_response(connection, status, response) : MHD_NO;
+    mhd->destroy_response(response);
     return queued;
 }
 
@@ -153,7 +157,7 @@ public:
                               MHD_ConnectionNotificationCode code) noexcept {
         auto& server = *static_cast<HttpServer*>(self);
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
-            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            const MHD_ConnectionInfo* info = mhd->get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
             auto* opened = new (std::nothrow) Connection;
             if (opened == nullptr) {
                 // Untracked, it would escape its deadline: ended at once.
@@ -222,7 +226,7 @@ private:
     }
 
     void restart_deadline(MHD_Connection* connection) {
-        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        const MHD_ConnectionInfo* info = mhd->get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         if (info == nullptr || info->socket_context == nullptr) return;
         auto* open = static_cast<Connection*>(info->socket_context);
         if (!open->listed) return;  // already past its deadline and being ended
@@ -257,9 +261,15 @@ int serve_http(const HttpOptions& options, int err_fd) {
         return 1;
     }
 
+    std::string missing;
+    mhd = load_microhttpd(missing);
+    if (mhd == nullptr) {
+        daemon::write_all(err_fd, "tessivo-mcp: " + missing + "\n");
+        return 1;
+    }
     HttpServer server(policy_for(options, socket));
     // No thread of its own: the loop below runs every connection on this one.
-    MHD_Daemon* mhd = MHD_start_daemon(
+    MHD_Daemon* http_daemon = mhd->start_daemon(
         MHD_USE_EPOLL, 0, nullptr, nullptr, &HttpServer::on_request, &server,
         MHD_OPTION_LISTEN_SOCKET, socket.fd,
         MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(kMaxConnections),
@@ -268,7 +278,7 @@ int serve_http(const HttpOptions& options, int err_fd) {
         MHD_OPTION_NOTIFY_COMPLETED, &HttpServer::on_completed, &server,
         MHD_OPTION_NOTIFY_CONNECTION, &HttpServer::on_connection, &server,
         MHD_OPTION_END);
-    if (mhd == nullptr) {
+    if (http_daemon == nullptr) {
         daemon::write_all(err_fd, "tessivo-mcp: cannot start the HTTP server on " + socket.shown + "\n");
         return 1;
     }
@@ -282,7 +292,7 @@ int serve_http(const HttpOptions& options, int err_fd) {
     }
     for (;;) {
         const std::int64_t wait_ms = server.end_overdue();
-        MHD_run_wait(mhd, wait_ms);
+        mhd->run_wait(http_daemon, wait_ms);
     }
 }
 
