@@ -36,20 +36,21 @@ int loopback_listener() {
 
 }  // namespace
 
-HttpServer::HttpServer(const std::vector<std::string>& extra_args, bool passed_socket) {
+HttpServer::HttpServer(HttpServerOptions options, bool may_fail) {
     int err[2];
     if (::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    const int listener = passed_socket ? loopback_listener() : -1;
-    std::vector<std::string> args{mcp_binary(), "--http", passed_socket ? "127.0.0.1:1" : "127.0.0.1:0"};
-    args.insert(args.end(), extra_args.begin(), extra_args.end());
+    const int listener = options.passed_socket ? loopback_listener() : -1;
+    std::vector<std::string> args{mcp_binary(), "--http", options.passed_socket ? "127.0.0.1:1" : "127.0.0.1:0"};
+    args.insert(args.end(), options.extra_args.begin(), options.extra_args.end());
     pid_ = ::fork();
     if (pid_ == 0) {
         ::dup2(err[1], STDERR_FILENO);
-        if (passed_socket) {
+        if (options.passed_socket) {
             ::dup2(listener, 3);
             ::setenv("LISTEN_PID", std::to_string(::getpid()).c_str(), 1);
             ::setenv("LISTEN_FDS", "1", 1);
         }
+        for (std::string& entry : options.env) ::putenv(entry.data());
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -58,25 +59,48 @@ HttpServer::HttpServer(const std::vector<std::string>& extra_args, bool passed_s
     }
     ::close(err[1]);
     if (listener >= 0) ::close(listener);
-    // The banner names the address; the port follows the last colon.
+    // The banner names the address; the port follows the last colon. Lines
+    // before it (a library's own complaint) are kept with it.
+    std::string line;
     char c = 0;
-    while (::read(err[0], &c, 1) == 1 && c != '\n') banner_ += c;
+    while (::read(err[0], &c, 1) == 1) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        const std::size_t end = line.rfind("/mcp");
+        const std::size_t colon = end == std::string::npos ? end : line.rfind(':', end);
+        if (colon != std::string::npos && line.find("Streamable HTTP at") != std::string::npos) {
+            banner_ = line;
+            port_ = static_cast<unsigned>(std::strtoul(line.c_str() + colon + 1, nullptr, 10));
+            break;
+        }
+        start_error_ += line + "\n";
+        line.clear();
+    }
     ::close(err[0]);
-    const std::size_t colon = banner_.rfind(':');
-    if (colon == std::string::npos) throw std::runtime_error("no banner: " + banner_);
-    port_ = static_cast<unsigned>(std::strtoul(banner_.c_str() + colon + 1, nullptr, 10));
+    if (port_ == 0 && !may_fail) throw std::runtime_error("no banner: " + start_error_);
 }
 
-HttpServer::~HttpServer() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
+HttpServer::~HttpServer() { stop(); }
+
+int HttpServer::stop() {
+    if (pid_ > 0 && status_ < 0) {
+        // One that did not start ends on its own.
+        if (port_ != 0) ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
+    return status_;
 }
 
 bool HttpServer::running() const {
+    if (status_ >= 0) return false;
     int status = 0;
-    return ::waitpid(pid_, &status, WNOHANG) == 0;
+    if (::waitpid(pid_, &status, WNOHANG) == 0) return true;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
 }
 
 HttpConnection::HttpConnection(unsigned port) {

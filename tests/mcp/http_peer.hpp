@@ -9,23 +9,37 @@
 // of a request, its timing and its end are the test's to choose.
 namespace tessivo::mcp_testing {
 
+struct HttpServerOptions {
+    std::vector<std::string> extra_args;  // after --http 127.0.0.1:0
+    bool passed_socket = false;           // a listening socket handed over as systemd does
+    std::vector<std::string> env;         // NAME=value entries added to its environment
+};
+
 class HttpServer {
 public:
-    // Starts `tessivo-mcp --http 127.0.0.1:0` with these further arguments,
-    // or, with `passed_socket`, hands it a listening socket as systemd does.
-    explicit HttpServer(const std::vector<std::string>& extra_args = {}, bool passed_socket = false);
+    // Starts `tessivo-mcp --http 127.0.0.1:0` and reads its first line of
+    // standard error; throws if that names no port, unless `may_fail`.
+    explicit HttpServer(HttpServerOptions options = {}, bool may_fail = false);
+    explicit HttpServer(const std::vector<std::string>& extra_args, bool passed_socket = false)
+        : HttpServer(HttpServerOptions{extra_args, passed_socket, {}}) {}
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    unsigned port() const { return port_; }
+    unsigned port() const { return port_; }  // 0 when it did not start
     const std::string& banner() const { return banner_; }
+    // What it wrote to standard error before its banner (all of it, if it did not start).
+    const std::string& start_error() const { return start_error_; }
     bool running() const;
+    // Sends SIGTERM (if it started) and waits: the exit status, or 128 + the signal that ended it.
+    int stop();
 
 private:
     int pid_ = -1;
     unsigned port_ = 0;
     std::string banner_;
+    std::string start_error_;
+    mutable int status_ = -1;  // once it has ended
 };
 
 struct HttpResponse {

@@ -245,7 +245,7 @@ TEST(HttpProcess, ClientsThatVanishMidRequest) {
 }
 
 TEST(HttpProcess, SocketPassedBySystemd) {
-    HttpServer server({}, true);
+    HttpServer server(HttpServerOptions{{}, true, {}});
     EXPECT_EQ(server.banner().find(":1/"), std::string::npos) << server.banner();
     EXPECT_EQ(exchange(server.port(), post(kModernList, modern_fields("tools/list"))).status, 200);
 }

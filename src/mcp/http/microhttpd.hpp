@@ -10,7 +10,10 @@ namespace tessivo::mcp::http {
 
 struct Microhttpd {
     decltype(&MHD_start_daemon) start_daemon;
-    decltype(&MHD_run_wait) run_wait;
+    decltype(&MHD_run) run;
+    decltype(&MHD_get_timeout) get_timeout;
+    decltype(&MHD_get_daemon_info) get_daemon_info;
+    decltype(&MHD_stop_daemon) stop_daemon;
     decltype(&MHD_lookup_connection_value) lookup_connection_value;
     decltype(&MHD_get_connection_values) get_connection_values;
     decltype(&MHD_get_connection_info) get_connection_info;

@@ -1,6 +1,8 @@
 #include "mcp/http/server.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -11,8 +13,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/epoll.h>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 #include "daemon/line_loop.hpp"
 #include "mcp/http/exchange.hpp"
@@ -28,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 // Loaded once, before the first connection.
 const Microhttpd* mhd = nullptr;
+
 
 // One open connection, in a list kept in the order of its deadlines: each
 // new deadline is the latest, so it joins at the tail.
@@ -169,6 +175,7 @@ public:
             server.deadlines_.push_back(opened);
             *socket_state = opened;
         } else {
+            server.closed_any_ = true;
             auto* closed = static_cast<Connection*>(*socket_state);
             if (closed == nullptr) return;
             server.deadlines_.remove(closed);
@@ -193,9 +200,15 @@ public:
         return -1;
     }
 
+    // Whether a connection closed since the last call. libmicrohttpd takes
+    // the listening socket back into its wait only on its next turn after
+    // falling below kMaxConnections, and nothing else may wake that turn.
+    bool take_closed() { return std::exchange(closed_any_, false); }
+
 private:
     PeerPolicy policy_;
     DeadlineList deadlines_;
+    bool closed_any_ = false;
 
     MHD_Result request(MHD_Connection* connection, const char* url, const char* method, const char* version,
                        const char* upload, std::size_t* upload_size, void** request_state) {
@@ -290,10 +303,45 @@ int serve_http(const HttpOptions& options, int err_fd) {
                                       " is not a loopback address and the server authenticates no one: "
                                       "put it behind a reverse proxy that does\n");
     }
-    for (;;) {
-        const std::int64_t wait_ms = server.end_overdue();
-        mhd->run_wait(http_daemon, wait_ms);
+    // One wait for both the connections (libmicrohttpd's epoll set) and
+    // SIGTERM (systemctl stop) or SIGINT, taken as a descriptor so that one
+    // arriving just before the wait cannot be missed.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGTERM);
+    sigaddset(&stop_signals, SIGINT);
+    ::sigprocmask(SIG_BLOCK, &stop_signals, nullptr);
+    const int stop_fd = ::signalfd(-1, &stop_signals, SFD_CLOEXEC | SFD_NONBLOCK);
+    const MHD_DaemonInfo* info = mhd->get_daemon_info(http_daemon, MHD_DAEMON_INFO_EPOLL_FD);
+    const int wait_fd = ::epoll_create1(EPOLL_CLOEXEC);
+    if (stop_fd < 0 || info == nullptr || wait_fd < 0) {
+        daemon::write_all(err_fd, "tessivo-mcp: cannot set up the event loop\n");
+        return 1;
     }
+    epoll_event watch{};
+    watch.events = EPOLLIN;
+    watch.data.fd = info->epoll_fd;
+    ::epoll_ctl(wait_fd, EPOLL_CTL_ADD, info->epoll_fd, &watch);
+    watch.data.fd = stop_fd;
+    ::epoll_ctl(wait_fd, EPOLL_CTL_ADD, stop_fd, &watch);
+
+    for (;;) {
+        std::int64_t wait_ms = server.end_overdue();
+        if (server.take_closed()) wait_ms = 0;
+        MHD_UNSIGNED_LONG_LONG library_ms = 0;
+        if (mhd->get_timeout(http_daemon, &library_ms) == MHD_YES &&
+            (wait_ms < 0 || library_ms < static_cast<MHD_UNSIGNED_LONG_LONG>(wait_ms))) {
+            wait_ms = static_cast<std::int64_t>(std::min<MHD_UNSIGNED_LONG_LONG>(library_ms, INT32_MAX));
+        }
+        epoll_event ready[2];
+        const int count = ::epoll_wait(wait_fd, ready, 2, static_cast<int>(std::min<std::int64_t>(wait_ms, INT32_MAX)));
+        bool stop = false;
+        for (int i = 0; i < count; ++i) stop = stop || ready[i].data.fd == stop_fd;
+        if (stop) break;
+        mhd->run(http_daemon);
+    }
+    mhd->stop_daemon(http_daemon);
+    return 0;
 }
 
 }  // namespace tessivo::mcp::http

@@ -13,8 +13,8 @@ struct HttpOptions {
 };
 
 // Serves MCP over Streamable HTTP at /mcp on one thread, on the socket
-// systemd passed or else on the address, until the process is ended.
-// Returns the exit status when it cannot start (a line on err_fd says why).
+// systemd passed or else on the address, until SIGTERM or SIGINT comes
+// (then 0). Returns 1 when it cannot start, after a line on err_fd saying why.
 int serve_http(const HttpOptions& options, int err_fd);
 
 }  // namespace tessivo::mcp::http
