@@ -26,4 +26,4 @@ const listener = http.createServer(async (request, response) => {
   await mcp.connect(transport);
   await transport.handleRequest(request, response, JSON.parse(body));
 });
-listener.listen(0, '127.0.0.1', () => process.stderr.write(`listening on http://127.0.0.1:${listener.address().port}/mcp\n`));
+listener.listen(0, '127.0.0.1', () => process.stderr.write(`Streamable HTTP at http://127.0.0.1:${listener.address().port}/mcp\n`));
