@@ -26,8 +26,9 @@ int main(int argc, char** argv) {
             tessivo::daemon::write_all(STDOUT_FILENO, "tessivo-mcp " TESSIVO_VERSION "\n");
             return 0;
         case Action::Wrong:
+            // 1 and 2 tell of output failures; 64 is sysexits.h's EX_USAGE.
             tessivo::daemon::write_all(STDERR_FILENO, "tessivo-mcp: " + line.wrong + " (see --help)\n");
-            return 2;
+            return 64;
         case Action::Http:
             return tessivo::mcp::http::serve_http(line.http, STDERR_FILENO);
         case Action::Stdio:

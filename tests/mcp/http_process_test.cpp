@@ -250,5 +250,31 @@ TEST(HttpProcess, SocketPassedBySystemd) {
     EXPECT_EQ(exchange(server.port(), post(kModernList, modern_fields("tools/list"))).status, 200);
 }
 
+TEST(HttpProcess, CommandLine) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string says;  // on standard output for 0, else on standard error
+    } cases[] = {
+        {{"--help"}, 0, "--http [HOST:]PORT"},
+        {{"-v"}, 0, "tessivo-mcp 2.1.0\n"},
+        {{"--http"}, 64, "tessivo-mcp: --http needs a value (see --help)\n"},
+        {{"--http", "localhost"}, 64, "--http takes [HOST:]PORT"},
+        {{"--http", "::1:80"}, 64, "--http takes [HOST:]PORT"},
+        {{"--http", "65536"}, 64, "--http takes [HOST:]PORT"},
+        {{"--allow-host", "a.example"}, 64, "--allow-host and --allow-origin need --http"},
+        {{"--stdio"}, 64, "unknown argument: --stdio"},
+        {{"--http", "192.0.2.1:8765"}, 1, "tessivo-mcp: cannot listen on 192.0.2.1:8765"},
+    };
+    for (const auto& c : cases) {
+        tessivo::testing::ProcessOptions options;
+        options.args = c.args;
+        const auto result = tessivo::testing::run_process(mcp_binary(), options);
+        EXPECT_EQ(result.exit_code, c.status) << c.args.front();
+        const std::string& said = c.status == 0 ? result.out : result.err;
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.args.front() << ": " << said;
+    }
+}
+
 }  // namespace
 }  // namespace tessivo::mcp_testing
