@@ -1,9 +1,11 @@
 // The official MCP conformance suite against tessivo-mcp --http: every
 // scenario passes except those conformance-baseline.yml names, the checks
-// of server-stateless that need no fixture tool pass, and the DNS rebinding
-// and header validation scenarios pass under each revision they belong to.
+// of server-stateless that need no fixture tool pass, and so does every
+// scenario each revision requires that the baseline does not name (the DNS
+// rebinding and header validation ones among them).
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
 import { startHttpServer } from './server.mjs';
@@ -12,6 +14,7 @@ const mcpBinary = process.env.TESSIVO_MCP_BIN;
 assert.ok(mcpBinary, 'TESSIVO_MCP_BIN is not set');
 const cli = fileURLToPath(new URL('./node_modules/@modelcontextprotocol/conformance/dist/index.js', import.meta.url));
 const baseline = fileURLToPath(new URL('./conformance-baseline.yml', import.meta.url));
+const outOfScope = new Set([...readFileSync(baseline, 'utf8').matchAll(/^  - (\S+)$/gm)].map((entry) => entry[1]));
 
 // In the baseline only for their warnings (see there).
 const WARNED = [
@@ -59,12 +62,24 @@ try {
     console.log(`${scenario}: no check fails; warnings: ${warned.join(' | ') || 'none'}`);
   }
 
-  for (const scenario of ['dns-rebinding-protection', 'http-header-validation']) {
-    for (const version of scenario === 'dns-rebinding-protection' ? ['2025-11-25', '2026-07-28'] : ['2026-07-28']) {
-      const run = conformance(url, '--scenario', scenario, '--spec-version', version);
-      assert.equal(run.status, 0, `${scenario} under ${version}:\n${run.out}`);
-      console.log(`ok - ${scenario} under ${version}`);
+  // Each revision's own set of required scenarios, at its wire version: the
+  // older one through initialize, 2026-07-28 without it.
+  for (const [revision, mustPass] of [
+    ['2025-11-25', ['dns-rebinding-protection', 'server-initialize', 'ping', 'tools-list']],
+    ['2026-07-28', ['dns-rebinding-protection', 'http-header-validation', 'tools-list']],
+  ]) {
+    // Judged by its lines, not by the baseline's exit code: a scenario that
+    // passes with warnings in the whole suite may pass cleanly here.
+    const run = conformance(url, '--requirements', revision);
+    const results = [...run.out.matchAll(/^([✓✗]) (\S+): \d+ passed, \d+ failed$/gm)];
+    assert.ok(results.length > 0, `no results for ${revision}:\n${run.out}`);
+    for (const [, mark, scenario] of results) {
+      assert.ok(mark === '✓' || outOfScope.has(scenario), `${scenario} fails under ${revision}, and the baseline does not name it`);
     }
+    for (const scenario of mustPass) {
+      assert.match(run.out, new RegExp(`^✓ ${scenario}: [1-9]\\d* passed, 0 failed$`, 'm'), `${scenario} under ${revision}`);
+    }
+    console.log(`ok - the scenarios ${revision} requires: ${mustPass.join(', ')} pass; the rest as the baseline says`);
   }
   assert.ok(server.running(), 'the server still serves');
 } finally {
