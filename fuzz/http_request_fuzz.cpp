@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <span>
 
-#include "json/reader.hpp"
+#include "json/event_reader.hpp"
+#include "mcp/message_sink.hpp"
 #include "mcp/http/exchange.hpp"
 #include "mcp/http/header_check.hpp"
 
@@ -34,6 +35,25 @@ bool same_name(std::string_view a, std::string_view b) {
         if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
     }
     return true;
+}
+
+// Ids are echoed as their literals, however large: a number beyond a
+// double's range is still JSON.
+struct NullSink {
+    void begin_object() {}
+    void end_object() {}
+    void begin_array() {}
+    void end_array() {}
+    void key(std::string_view) {}
+    void string(std::string_view) {}
+    void number(const tessivo::json::Number&, std::string_view) {}
+    void boolean(bool) {}
+    void null() {}
+};
+
+bool is_one_json_value(std::string text) {
+    NullSink sink;
+    return !tessivo::json::read(std::span<char>(text.data(), text.size()), sink, tessivo::mcp::kMessageReadOptions);
 }
 
 }  // namespace
@@ -89,6 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::set<unsigned> kStatuses{200, 202, 400, 403, 404, 405, 406, 413, 415, 431};
     if (!kStatuses.count(reply.status)) std::abort();
     if ((reply.status == 202) != reply.body.empty()) std::abort();
-    if (!reply.body.empty() && !std::holds_alternative<tessivo::json::Value>(tessivo::json::parse(reply.body))) std::abort();
+    if (!reply.body.empty() && !is_one_json_value(reply.body)) std::abort();
     return 0;
 }

@@ -96,6 +96,7 @@ TEST(HttpProcess, EachStatusAndHeaderRule) {
         {"a method not served (modern)", post(R"({"jsonrpc":"2.0","id":1,"method":"resources/list","params":{)" + kModernMeta + "}}", modern_fields("resources/list")), 404, R"("code":-32601)"},
         {"a method not served (older)", post(R"({"jsonrpc":"2.0","id":1,"method":"resources/list"})", {{"MCP-Protocol-Version", "2025-11-25"}}), 200, R"("code":-32601)"},
         {"an older header not served", post(kLegacyList, {{"MCP-Protocol-Version", "2019-01-01"}}), 400, R"("code":-32600)"},
+        {"an older header not served, the body cut short: no id", post(R"({"jsonrpc":"2.0","id":5,"method":)", {{"MCP-Protocol-Version", "2019-01-01"}}), 400, R"(speaks"},"jsonrpc":"2.0"})"},
         {"not JSON", post(R"({"jsonrpc":)"), 400, R"("code":-32700)"},
         {"an empty body", post(""), 400, "empty"},
         {"a body not UTF-8", post("{\"a\":\"\xff\"}"), 400, "UTF-8"},

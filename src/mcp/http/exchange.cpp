@@ -157,9 +157,12 @@ Reply answer_body(const RequestHead& head, std::span<char> body) {
     std::string copy(text);
     MessageSink sink(copy.data() + copy.size(), {});
     const bool readable = !json::read(std::span<char>(copy.data(), copy.size()), sink, kMessageReadOptions);
-    // A batch (2025-03-26 only) or a text that is no JSON is no request to match the headers against.
-    const HeaderVerdict verdict = check_headers(head, readable && !sink.is_batch() ? sink.message() : MessageFields{});
-    if (verdict.mismatch) return error_reply(400, sink.message().id, verdict.code, std::move(*verdict.mismatch));
+    // A batch (2025-03-26 only) or a text that is no JSON is no request to
+    // match the headers against, and has no id to answer with.
+    const MessageFields none;
+    const MessageFields& fields = readable && !sink.is_batch() ? sink.message() : none;
+    const HeaderVerdict verdict = check_headers(head, fields);
+    if (verdict.mismatch) return error_reply(400, fields.id, verdict.code, std::move(*verdict.mismatch));
 
     Reply reply;
     answer_without_session(message, verdict.session_version, reply.body);
