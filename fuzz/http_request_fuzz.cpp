@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto refusal = refuse_head(head, policy)) {
         reply = *refusal;
     } else {
-        reply = answer_body(head, std::span<char>(body.data(), body.size()));
+        tessivo::mcp::KeptId answering;
+        reply = answer_body(head, std::span<char>(body.data(), body.size()), answering);
     }
 
     static const std::set<unsigned> kStatuses{200, 202, 400, 403, 404, 405, 406, 413, 415, 431};

@@ -20,7 +20,7 @@ file "$unpacked/icon.png" | grep -q '512 x 512' || fail "the icon is not 512 px:
 initialize='{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-11-25","capabilities":{}}}'
 list='{"jsonrpc":"2.0","id":2,"method":"tools/list"}'
 replies=$(printf '%s\n%s\n' "$initialize" "$list" | "$unpacked/server/tessivo-mcp" 2>/dev/null)
-grep -q '"serverInfo":{"name":"tessivo","version":"'"$version"'"}' <<<"$replies" || fail "the bundled server: $replies"
+grep -q '"protocolVersion":"2025-11-25"' <<<"$replies" && grep -q '"name":"tessivo"' <<<"$replies" && grep -q "\"version\":\"$version\"" <<<"$replies" || fail "the bundled server: $replies"
 grep -q '"id":2,"jsonrpc":"2.0","result":{"tools":\[' <<<"$replies" || fail "the bundled server lists no tools: $replies"
 
 sha=$(sha256sum "$bundle" | cut -d' ' -f1)

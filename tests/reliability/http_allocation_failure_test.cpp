@@ -1,5 +1,6 @@
 // tessivo-mcp --http with its N-th allocation failing, once or from then on,
-// for every N that a mixed series of requests makes it take. No run ends by
+// for every N that a mixed series of requests makes it take (the 500 reply
+// naming the request's id once that was read, as stdio's does). No run ends by
 // a signal; each ends with status 0 at SIGTERM, or with 1 and a line when
 // memory fails it while it starts (127 and the C library's line when that
 // is thread-local storage for libmicrohttpd, loaded then). Every reply is the right one, the 500
@@ -23,8 +24,19 @@ namespace {
 
 using namespace tessivo::mcp_testing;
 
-const std::string kOutOfMemory =
-    R"({"error":{"code":-32603,"message":"Internal error: out of memory while serving this message"},"jsonrpc":"2.0"})";
+// The reply when memory runs out, with the request's id once it was read, as stdio has it.
+const std::string kOutOfMemoryHead =
+    R"({"error":{"code":-32603,"message":"Internal error: out of memory while serving this message"},)";
+bool is_out_of_memory(const HttpResponse& reply, const HttpResponse& expected) {
+    if (reply.status != 500 || reply.body.rfind(kOutOfMemoryHead, 0) != 0) return false;
+    const std::string rest = reply.body.substr(kOutOfMemoryHead.size());
+    if (rest == R"("jsonrpc":"2.0"})") return true;
+    // Else the id the right reply carries.
+    const std::size_t id_at = expected.body.find("\"id\":");
+    if (id_at == std::string::npos) return false;
+    const std::size_t id_end = expected.body.find(",\"jsonrpc\"", id_at);
+    return rest == expected.body.substr(id_at, id_end - id_at) + R"(,"jsonrpc":"2.0"})";
+}
 
 std::vector<std::string> requests() {
     const std::string older = "2025-03-26";
@@ -112,7 +124,7 @@ TEST(HttpAllocationFailure, EveryAllocationFailingInTurnCostsAtMostReplies) {
     for (const HttpResponse& reply : clean.replies) ASSERT_NE(reply.status, 0);
     ASSERT_TRUE(same(clean.after[0], clean.after[1]) && clean.after[0].status == 200) << clean.after[0].body;
 
-    std::size_t runs = 0, wrong = 0, not_started = 0, with_errors = 0;
+    std::size_t runs = 0, wrong = 0, not_started = 0, with_errors = 0, naming_id = 0;
     for (const bool from_then_on : {false, true}) {
         for (unsigned long n = 1; n <= clean.allocations + 1; ++n) {
             const SweepRun failed = run(n, from_then_on);
@@ -140,8 +152,9 @@ TEST(HttpAllocationFailure, EveryAllocationFailingInTurnCostsAtMostReplies) {
                 std::size_t lost_here = 0;
                 for (std::size_t i = 0; i < replies.size(); ++i) {
                     const HttpResponse& reply = replies[i];
-                    const bool lost = reply.status == 0 || (reply.status == 500 && reply.body == kOutOfMemory);
+                    const bool lost = reply.status == 0 || is_out_of_memory(reply, expected[i]);
                     lost_here += lost;
+                    naming_id += lost && reply.status == 500 && reply.body.find("\"id\":") != std::string::npos;
                     if (!lost && !same(reply, expected[i])) {
                         why = "request " + std::to_string(i) + ": " + std::to_string(reply.status) + " " + reply.body;
                     }
@@ -157,8 +170,9 @@ TEST(HttpAllocationFailure, EveryAllocationFailingInTurnCostsAtMostReplies) {
         }
     }
     EXPECT_EQ(wrong, 0u);
-    std::printf("tessivo-mcp --http: %lu allocations, %zu runs: %zu ended while starting, %zu replies lost, %zu wrong\n",
-                clean.allocations, runs, not_started, with_errors, wrong);
+    std::printf("tessivo-mcp --http: %lu allocations, %zu runs: %zu ended while starting, %zu replies lost "
+                "(%zu of them 500 replies naming their request's id), %zu wrong\n",
+                clean.allocations, runs, not_started, with_errors, naming_id, wrong);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "mcp/http/exchange.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -143,7 +144,7 @@ Reply body_too_large() {
     return refusal(413, "Content Too Large: the limit is " + std::to_string(kMaxBodyBytes) + " bytes");
 }
 
-Reply answer_body(const RequestHead& head, std::span<char> body) {
+Reply answer_body(const RequestHead& head, std::span<char> body, KeptId& answering) {
     const std::string_view whole(body.data(), body.size());
     if (!daemon::is_valid_utf8(whole)) {
         return error_reply(400, {}, jsonrpc::kParseError, "Parse error: the body is not valid UTF-8");
@@ -165,7 +166,7 @@ Reply answer_body(const RequestHead& head, std::span<char> body) {
     if (verdict.mismatch) return error_reply(400, fields.id, verdict.code, std::move(*verdict.mismatch));
 
     Reply reply;
-    answer_without_session(message, verdict.session_version, reply.body);
+    answer_without_session(message, verdict.session_version, reply.body, answering);
     if (reply.body.empty()) {
         reply.status = 202;  // a notification or a response: accepted, nothing to say
         return reply;
@@ -174,6 +175,23 @@ Reply answer_body(const RequestHead& head, std::span<char> body) {
     reply.status = status_of(reply.body, verdict.modern);
     if (verdict.meta_incomplete && reply.status == 200 && !error_code_of(reply.body).empty()) reply.status = 400;
     return reply;
+}
+
+std::string_view out_of_memory_body(const KeptId& answering, OutOfMemoryRoom& room) {
+    constexpr std::string_view kHead =
+        R"({"error":{"code":-32603,"message":"Internal error: out of memory while serving this message"},)";
+    constexpr std::string_view kId = "\"id\":";
+    constexpr std::string_view kTail = "\"jsonrpc\":\"2.0\"}";
+    static_assert(kHead.size() + kId.size() + KeptId::kMaxBytes + 1 + kTail.size() <= OutOfMemoryRoom{}.size());
+    char* end = std::copy(kHead.begin(), kHead.end(), room.data());
+    if (!answering.empty()) {
+        end = std::copy(kId.begin(), kId.end(), end);
+        const std::string_view id = answering.json();
+        end = std::copy(id.begin(), id.end(), end);
+        *end++ = ',';
+    }
+    end = std::copy(kTail.begin(), kTail.end(), end);
+    return {room.data(), static_cast<std::size_t>(end - room.data())};
 }
 
 }  // namespace tessivo::mcp::http

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "mcp/http/peer_rules.hpp"
+#include "mcp/kept_id.hpp"
 
 // One HTTP exchange at the MCP endpoint, apart from any HTTP library: what
 // the request's head allows, and the reply to its body. The server glues
@@ -38,16 +40,16 @@ struct Reply {
 std::optional<Reply> refuse_head(const RequestHead& head, const PeerPolicy& policy);
 
 // The reply to a whole request whose head was not refused. The body is read
-// in place (its escapes decoded where they stand). Throws std::bad_alloc.
-Reply answer_body(const RequestHead& head, std::span<char> body);
+// in place (its escapes decoded where they stand). Throws std::bad_alloc,
+// with `answering` set to the id the out-of-memory response carries.
+Reply answer_body(const RequestHead& head, std::span<char> body, KeptId& answering);
 
 // The 413 reply to a body longer than kMaxBodyBytes.
 Reply body_too_large();
 
-// The body of the 500 reply when memory ran out while a request was
-// answered: the bytes stdio writes then, held where no allocation is needed.
-inline constexpr std::string_view kOutOfMemoryBody =
-    R"({"error":{"code":-32603,"message":"Internal error: out of memory while serving this message"},)"
-    R"("jsonrpc":"2.0"})";
+// Room for the body of the 500 reply when memory ran out while a request
+// was answered: the bytes stdio writes then, built without allocating.
+using OutOfMemoryRoom = std::array<char, 256>;
+std::string_view out_of_memory_body(const KeptId& answering, OutOfMemoryRoom& room);
 
 }  // namespace tessivo::mcp::http

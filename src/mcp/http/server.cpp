@@ -130,8 +130,11 @@ MHD_Result send_reply(MHD_Connection* connection, const Reply& reply) {
     return queue(connection, reply.status, reply.body, MHD_RESPMEM_MUST_COPY, reply.allow_post);
 }
 
-MHD_Result send_out_of_memory(MHD_Connection* connection) {
-    return queue(connection, 500, kOutOfMemoryBody, MHD_RESPMEM_PERSISTENT);
+// Copied by libmicrohttpd from room on the stack; should that copy fail too,
+// the connection ends without a reply.
+MHD_Result send_out_of_memory(MHD_Connection* connection, const KeptId& answering = {}) {
+    OutOfMemoryRoom room;
+    return queue(connection, 500, out_of_memory_body(answering, room), MHD_RESPMEM_MUST_COPY);
 }
 
 class HttpServer {
@@ -235,7 +238,13 @@ private:
             return MHD_YES;
         }
         if (pending->too_large) return send_reply(connection, body_too_large());
-        return send_reply(connection, answer_body(pending->head, std::span<char>(pending->body.data(), pending->body.size())));
+        KeptId answering;
+        try {
+            return send_reply(connection, answer_body(pending->head, std::span<char>(pending->body.data(), pending->body.size()),
+                                                      answering));
+        } catch (const std::bad_alloc&) {
+            return send_out_of_memory(connection, answering);
+        }
     }
 
     void restart_deadline(MHD_Connection* connection) {
