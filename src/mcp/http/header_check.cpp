@@ -16,7 +16,14 @@ using Kind = Field::Kind;
 // taken for: 2025-03-26 defined none.
 constexpr std::string_view kHeaderlessRevision = "2025-03-26";
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out += text;
+    out += '\'';
+    return out;
+}
 
 std::string missing(std::string_view header) { return "Header mismatch: the " + std::string(header) + " header is missing"; }
 
