@@ -113,7 +113,9 @@ TEST(HttpProcess, EachStatusAndHeaderRule) {
             EXPECT_NE(response.body.find(rule.body_holds), std::string::npos) << rule.what << ": " << response.body;
             EXPECT_EQ(response.headers["content-type"], "application/json") << rule.what;
         }
-        if (rule.status == 405) EXPECT_EQ(response.headers["allow"], "POST") << rule.what;
+        if (rule.status == 405) {
+            EXPECT_EQ(response.headers["allow"], "POST") << rule.what;
+        }
         EXPECT_EQ(response.headers.count("mcp-session-id"), 0u) << rule.what;
     }
     EXPECT_TRUE(server.running());
