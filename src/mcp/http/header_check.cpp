@@ -70,7 +70,13 @@ std::optional<std::string> decode_base64(std::string_view text) {
     return out;
 }
 
-bool names_a_target(std::string_view method) { return method == "tools/call" || method == "prompts/get"; }
+// What Mcp-Name mirrors: params.name of a tool call or prompt, params.uri of a resource read.
+const Field* named_target(const MessageFields& message) {
+    const std::string_view method = message.method.text;
+    if (method == "tools/call" || method == "prompts/get") return &message.name;
+    if (method == "resources/read") return &message.uri;
+    return nullptr;
+}
 
 HeaderVerdict refused(std::string why, int code = kHeaderMismatch) {
     HeaderVerdict verdict;
@@ -90,17 +96,17 @@ HeaderVerdict check_modern(const RequestHead& head, const MessageFields& message
     }
     if (!head.mcp_method) return refused(missing("Mcp-Method"));
     if (*head.mcp_method != message.method.text) return refused(differs("Mcp-Method", *head.mcp_method, message.method));
-    if (names_a_target(message.method.text)) {
+    if (const Field* target = named_target(message)) {
         if (!head.mcp_name) {
-            if (message.name.is(Kind::String)) return refused(missing("Mcp-Name"));
+            if (target->is(Kind::String)) return refused(missing("Mcp-Name"));
         } else {
             if (!is_plain_header_value(*head.mcp_name)) {
                 return refused("Header mismatch: the Mcp-Name header holds bytes a header may not");
             }
             const auto name = decode_header_value(*head.mcp_name);
             if (!name) return refused("Header mismatch: the Mcp-Name header is not valid base64");
-            if (!message.name.is(Kind::String) || *name != message.name.text) {
-                return refused(differs("Mcp-Name", *head.mcp_name, message.name));
+            if (!target->is(Kind::String) || *name != target->text) {
+                return refused(differs("Mcp-Name", *head.mcp_name, *target));
             }
         }
     }

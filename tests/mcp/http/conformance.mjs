@@ -20,7 +20,6 @@ const outOfScope = new Set([...readFileSync(baseline, 'utf8').matchAll(/^  - (\S
 const WARNED = [
   'server-sse-polling',
   'server-sse-multiple-streams',
-  'sep-2164-resource-not-found',
   'input-required-result-missing-input-response',
   'input-required-result-ignore-extra-params',
 ];

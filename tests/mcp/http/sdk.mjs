@@ -77,7 +77,7 @@ async function session(setup, transport) {
   }
   seen.push(await outcome(client.callTool({ name: 'nope' })));
   seen.push(await outcome(client.callTool({ name: 'help', arguments: { name: 'ohm' } })));
-  const unknown = { method: 'resources/list', params: {} };
+  const unknown = { method: 'prompts/list', params: {} };
   seen.push(await outcome(setup.sdk === 'v1' ? client.request(unknown, V1EmptyResultSchema) : client.request(unknown)));
   await client.close();
   return seen;
