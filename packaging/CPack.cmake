@@ -42,6 +42,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps reads the needs of every ELF file in the package, so the Qt
 # packages come from the window module and appear only in the window's build.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# tessivo-mcp loads libmicrohttpd for --http only, so no ELF file names it.
+if(TESSIVO_DAEMON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmicrohttpd12 (>= 0.9.75)")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONFLICTS ${other_package})
 set(CPACK_DEBIAN_PACKAGE_REPLACES ${other_package})
 

@@ -178,7 +178,9 @@ Outcome Session::dispatch(const MessageFields& message, std::string_view method,
 }
 
 Outcome Session::initialize(const MessageFields& message) {
-    if (initialized()) return error(jsonrpc::kInvalidRequest, "Invalid Request: initialize was already answered");
+    if (initialized() && !reopens_) {
+        return error(jsonrpc::kInvalidRequest, "Invalid Request: initialize was already answered");
+    }
     if (!message.protocol_version.is(Kind::String)) {
         return error(jsonrpc::kInvalidParams, "Invalid params: protocolVersion must be a string");
     }

@@ -16,6 +16,17 @@ namespace tessivo::mcp {
 // requests that name their version in _meta and need none.
 class Session {
 public:
+    Session() = default;
+    // For a transport without sessions: as if `initialize` had opened this
+    // one at `version` (empty: not yet), while a further initialize is
+    // answered as the first one would be.
+    static Session without_handshake(std::string_view version) {
+        Session session;
+        session.protocol_version_ = version;
+        session.reopens_ = true;
+        return session;
+    }
+
     // Appends the answer to one message text, trimmed and not blank: a
     // response line, the array line of a batch's responses, or nothing for
     // notifications and for responses the peer sends. The text is read in
@@ -38,6 +49,7 @@ private:
     std::string_view protocol_version_;  // of the session; empty until `initialize` is answered
     Field answering_id_;  // of the message answer() is answering, viewing into its text
     KeptId answering_;    // that id, kept when answer() throws
+    bool reopens_ = false;                // whether initialize is answered again
 };
 
 }  // namespace tessivo::mcp

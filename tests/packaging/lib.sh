@@ -17,6 +17,8 @@ expected_files() {
   {
     echo bin/tessivo
     echo bin/tessivo-mcp
+    echo lib/systemd/system/tessivo-mcp.service
+    echo lib/systemd/system/tessivo-mcp.socket
     echo share/man/man1/tessivo.1.gz
     echo share/man/man1/tessivo-mcp.1.gz
     echo "share/doc/$package/changelog.gz"

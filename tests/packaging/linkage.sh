@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The programs need no Qt library, directly or through another library, so
 # the daemon, the help and the version start without loading Qt; only the
-# window module needs it.
+# window module needs it. Nor does tessivo-mcp need libmicrohttpd at start.
 # usage: linkage.sh WINDOW_MODULE|none PROGRAM...
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -19,6 +19,9 @@ for program in "$@"; do
   loaded=$(ldd "$program") || fail "ldd $program: $loaded"
   indirect=$(grep -i qt <<<"$loaded" || true)
   [ -z "$indirect" ] || fail "$(basename "$program") loads at start: $indirect"
+  # Nor libmicrohttpd and its TLS libraries, which only --http loads.
+  http=$(grep -iE 'microhttpd|gnutls' <<<"$loaded" || true)
+  [ -z "$http" ] || fail "$(basename "$program") loads at start: $http"
   echo "$(basename "$program"): $(needed "$program" | tr '\n' ' ')"
 done
 
