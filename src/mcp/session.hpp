@@ -44,6 +44,7 @@ private:
     std::string_view protocol_version_;  // of the session; empty until `initialize` is answered
     Field answering_id_;  // of the message answer() is answering, viewing into its text
     KeptId answering_;    // that id, kept when answer() throws
+    MessageFields fields_;  // of the message being read, reused by each
 };
 
 }  // namespace tessivo::mcp
