@@ -17,7 +17,8 @@
 //                  the JSON writer.
 //   WrittenResult  a result whose bytes were written once and kept
 //                  (mcp/constant_results.hpp: tools/list per era,
-//                  server/discover); copied as they are.
+//                  server/discover); copied as they are, or placed
+//                  by reference when a GatheredOutput is given.
 //   ToolReply      a calculator's reply: `content` holds one text item with
 //                  the reply's JSON, escaped, and `structuredContent` the
 //                  reply itself, raw.
