@@ -159,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     std::string lenient_text(text);
-    mcp::MessageSink sink(lenient_text.data() + lenient_text.size(), nullptr);
+    mcp::MessageFields fields;
+    mcp::MessageSink sink(fields, lenient_text.data() + lenient_text.size(), nullptr);
     const auto lenient_error = json::read(lenient_text, sink, mcp::kMessageReadOptions);
 
     const json::ParseResult parsed = json::parse(text);

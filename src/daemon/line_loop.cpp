@@ -7,6 +7,7 @@
 #include <malloc.h>
 #include <new>
 #include <poll.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "daemon/utf8.hpp"
@@ -63,11 +64,17 @@ void wait_for_input(int fd) {
     ::poll(&waiter, 1, -1);
 }
 
-// The loop's use of its output, of either kind.
-std::string_view text_of(const std::string& out) { return out; }
-std::string_view text_of(const Output& out) { return out.view(); }
+// The loop's use of its output, of any kind.
+bool write_out(int fd, const std::string& out, WriteFailure* failure) { return write_all(fd, out, failure); }
+bool write_out(int fd, const Output& out, WriteFailure* failure) { return write_all(fd, out.view(), failure); }
+bool write_out(int fd, const GatheredOutput& out, WriteFailure* failure) { return write_all(fd, out, failure); }
 void cut(std::string& out, std::size_t size) { out.resize(size); }
 void cut(Output& out, std::size_t size) { out.cut(size); }
+void cut(GatheredOutput& out, std::size_t size) { out.cut(size); }
+// Whether the replies held should go out before the next is added.
+bool is_full(const std::string& out) { return out.size() > kUsualOutput; }
+bool is_full(const Output& out) { return out.size() > kUsualOutput; }
+bool is_full(const GatheredOutput& out) { return out.size() > kUsualOutput || out.kept_full(); }
 // Back to the usual size, after a huge reply has gone out.
 void shrink(std::string& out) {
     try {
@@ -79,6 +86,7 @@ void shrink(std::string& out) {
     }
 }
 void shrink(Output& out) { out.shrink(kUsualOutput); }
+void shrink(GatheredOutput& out) { shrink(out.text); }
 
 template <class Out>
 class Loop {
@@ -131,7 +139,7 @@ private:
         if (out_.empty()) return !stopped_;
         // A failed write loses these replies.
         WriteFailure failure;
-        const bool written = write_all(out_fd_, text_of(out_), &failure);
+        const bool written = write_out(out_fd_, out_, &failure);
         out_.clear();
         if (out_.capacity() >= kHugeBlock) shrink(out_);
         stopped_ = !written && !server_.keep_serving_after(failure);
@@ -206,7 +214,7 @@ private:
             if (!answer(line, ascii)) return false;
             // A huge reply goes out before the next is added: appending would
             // copy it into a block twice its size.
-            if (out_.size() > kUsualOutput && !flush()) return false;
+            if (is_full(out_) && !flush()) return false;
         }
         return true;
     }
@@ -249,6 +257,54 @@ bool write_all(int fd, std::string_view data, WriteFailure* failure) {
     return true;
 }
 
+bool write_all(int fd, const GatheredOutput& out, WriteFailure* failure) {
+    // The text around each kept piece, and the pieces: at most one more of
+    // the text than there are pieces.
+    iovec pieces[2 * GatheredOutput::kMaxKept + 1];
+    std::size_t count = 0;
+    std::size_t from = 0;
+    const auto add = [&](const char* data, std::size_t size) {
+        if (size == 0) return;
+        pieces[count++] = {const_cast<char*>(data), size};
+    };
+    for (const GatheredOutput::Kept& kept : out.kept()) {
+        add(out.text.data() + from, kept.at - from);
+        add(kept.bytes.data(), kept.bytes.size());
+        from = kept.at;
+    }
+    add(out.text.data() + from, out.text.size() - from);
+
+    std::size_t written = 0;
+    iovec* next = pieces;
+    iovec* const end = pieces + count;
+    while (next != end) {
+        ssize_t n = ::writev(fd, next, static_cast<int>(end - next));
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            // Past the pieces that went out whole, into the one cut short.
+            auto left = static_cast<std::size_t>(n);
+            while (next != end && left >= next->iov_len) left -= (next++)->iov_len;
+            if (next != end) {
+                next->iov_base = static_cast<char*>(next->iov_base) + left;
+                next->iov_len -= left;
+            }
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd waiter{fd, POLLOUT, 0};
+            if (::poll(&waiter, 1, -1) < 0 && errno != EINTR) {
+                if (failure != nullptr) *failure = {errno, written};
+                return false;
+            }
+        } else {
+            // A write that took nothing without an error would never end.
+            if (failure != nullptr) *failure = {n == 0 ? EIO : errno, written};
+            return false;
+        }
+    }
+    return true;
+}
+
 void report_stdin_error(int err_fd, std::string_view description) {
     // Put together on the stack: the loop must end even when memory is gone.
     char message[256];
@@ -278,6 +334,10 @@ void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<Output>& server) 
 }
 
 void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<std::string>& server) {
+    serve(in_fd, out_fd, err_fd, server);
+}
+
+void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<GatheredOutput>& server) {
     serve(in_fd, out_fd, err_fd, server);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "daemon/gathered_output.hpp"
 #include "daemon/output.hpp"
 
 namespace tessivo::daemon {
@@ -26,7 +27,8 @@ struct WriteFailure {
 // What a JSON-lines server answers. The loop asks it about each line in input
 // order, on the calling thread; each answer appends whole reply lines to
 // `out`: an Output for a server that writes its replies in place (the
-// daemon), a std::string for one that builds them with the JSON writer.
+// daemon), a std::string for one that builds them with the JSON writer, a
+// GatheredOutput for one that also refers to bytes it keeps (tessivo-mcp).
 template <class Out>
 class LineServer {
 public:
@@ -56,10 +58,13 @@ public:
 // or answered costs that line its reply, never the process.
 void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<Output>& server);
 void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<std::string>& server);
+void serve_lines(int in_fd, int out_fd, int err_fd, LineServer<GatheredOutput>& server);
 
 // Writes everything or gives up on the first real error, which `failure`,
 // when given, then describes.
 bool write_all(int fd, std::string_view data, WriteFailure* failure = nullptr);
+// The same for `out`'s text with its kept bytes in their places, in as few writes as the system allows.
+bool write_all(int fd, const GatheredOutput& out, WriteFailure* failure = nullptr);
 
 // "stdin error: " and the description, as one line on `err_fd`.
 void report_stdin_error(int err_fd, std::string_view description);

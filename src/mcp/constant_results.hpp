@@ -3,8 +3,9 @@
 
 // Results that are the same for every request of their era, written once
 // from their trees on first use and kept: tools/list and server/discover
-// cost a copy of their bytes. Should memory run out while one is written,
-// the next request tries again.
+// cost a copy of their bytes at most. Should memory run out while one is written,
+// the next request tries again. Standard output refers to the kept bytes
+// rather than copying them (daemon::GatheredOutput).
 namespace tessivo::mcp {
 
 // The tools/list result under that revision: of a session, with the icons

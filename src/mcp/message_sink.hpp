@@ -26,9 +26,12 @@ public:
     using ElementHandler = std::function<void(const MessageFields&)>;
 
     // `text_end` ends the text the keys are in. Without a handler the
-    // elements of a batch are only read.
-    MessageSink(const char* text_end, ElementHandler on_element)
-        : text_end_(text_end), on_element_(std::move(on_element)) {}
+    // elements of a batch are only read. `fields` holds each message as it
+    // is read: kept by the caller from one text to the next, its argument
+    // table is made once, not for every message (8% of a tools/list's
+    // instructions).
+    MessageSink(MessageFields& fields, const char* text_end, ElementHandler on_element)
+        : text_end_(text_end), on_element_(std::move(on_element)), fields_(fields) {}
 
     // After reading: whether the text was a batch, and of how many elements.
     bool is_batch() const { return batch_; }
@@ -80,7 +83,7 @@ public:
 private:
     const char* text_end_;
     ElementHandler on_element_;
-    MessageFields fields_;
+    MessageFields& fields_;
     bool batch_ = false;
     std::size_t batch_size_ = 0;
 

@@ -201,25 +201,30 @@ void write_tool_error(const Field& id, const ToolError& error, std::string& out)
 
 }  // namespace
 
-void write_written_result(const Field& id, std::string_view result, std::string& out) {
+void write_written_result(const Field& id, std::string_view result, std::string& out,
+                          daemon::GatheredOutput* gathered) {
     {
         Tail tail(out, id_bound(id));
         put_id(id, tail);
     }
     // Appended, not copied into room made first: a long result would be
     // written twice, once as the zeros that make the room.
-    out.append(result);
+    if (gathered != nullptr) {
+        gathered->keep(result);
+    } else {
+        out.append(result);
+    }
     out += '}';
 }
 
-void write_response(const Field& id, const Outcome& outcome, std::string& out) {
+void write_response(const Field& id, const Outcome& outcome, std::string& out, daemon::GatheredOutput* gathered) {
     std::visit(
         [&](const auto& written) {
             using Written = std::decay_t<decltype(written)>;
             if constexpr (std::is_same_v<Written, json::Value>) {
                 jsonrpc::write_result(id, written, out);
             } else if constexpr (std::is_same_v<Written, WrittenResult>) {
-                write_written_result(id, written.json, out);
+                write_written_result(id, written.json, out, gathered);
             } else if constexpr (std::is_same_v<Written, ToolReply>) {
                 write_tool_reply(id, written, out);
             } else if constexpr (std::is_same_v<Written, ToolError>) {

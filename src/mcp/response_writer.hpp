@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "daemon/gathered_output.hpp"
 #include "mcp/message.hpp"
 #include "mcp/outcome.hpp"
 
@@ -16,7 +17,8 @@
 //                  the JSON writer.
 //   WrittenResult  a result whose bytes were written once and kept
 //                  (mcp/constant_results.hpp: tools/list per era,
-//                  server/discover); copied as they are.
+//                  server/discover); copied as they are, or placed
+//                  by reference when a GatheredOutput is given.
 //   ToolReply      a calculator's reply: `content` holds one text item with
 //                  the reply's JSON, escaped, and `structuredContent` the
 //                  reply itself, raw.
@@ -41,10 +43,14 @@
 // only its bytes are kept.
 namespace tessivo::mcp {
 
-// The response object to a request with `id` (without a line feed).
-void write_response(const Field& id, const Outcome& outcome, std::string& out);
+// The response object to a request with `id` (without a line feed). With
+// `gathered` (whose text `out` is), a WrittenResult's bytes are placed there
+// by reference, not copied.
+void write_response(const Field& id, const Outcome& outcome, std::string& out,
+                    daemon::GatheredOutput* gathered = nullptr);
 
 // The response with a result object already written as JSON.
-void write_written_result(const Field& id, std::string_view result, std::string& out);
+void write_written_result(const Field& id, std::string_view result, std::string& out,
+                          daemon::GatheredOutput* gathered = nullptr);
 
 }  // namespace tessivo::mcp

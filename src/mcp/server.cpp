@@ -21,11 +21,11 @@ namespace {
 constexpr std::string_view kBanner = "Tessivo MCP server v" TESSIVO_VERSION " \u2014 JSON-RPC 2.0 on stdin/stdout\n";
 
 // Unlike the daemon, a line that is not UTF-8 is one bad message, not the end.
-void answer_line(Session& session, std::span<char> line, bool ascii, std::string& out) {
+void answer_line(Session& session, std::span<char> line, bool ascii, daemon::GatheredOutput& out) {
     const std::string_view whole(line.data(), line.size());
     if (!ascii && !daemon::is_valid_utf8(whole)) {
-        jsonrpc::write_error({}, {jsonrpc::kParseError, "Parse error: the line is not valid UTF-8"}, out);
-        out.push_back('\n');
+        jsonrpc::write_error({}, {jsonrpc::kParseError, "Parse error: the line is not valid UTF-8"}, out.text);
+        out.text.push_back('\n');
         return;
     }
     const std::string_view text = trim_unicode_space(whole);
@@ -34,25 +34,26 @@ void answer_line(Session& session, std::span<char> line, bool ascii, std::string
 }
 
 // Messages one after another on this thread, for one client.
-class McpServer final : public daemon::LineServer<std::string> {
+class McpServer final : public daemon::LineServer<daemon::GatheredOutput> {
 public:
     explicit McpServer(int err_fd) : err_fd_(err_fd) {}
 
-    bool answer(std::span<char> line, bool ascii, std::string& out) override {
+    bool answer(std::span<char> line, bool ascii, daemon::GatheredOutput& out) override {
         answer_line(session_, line, ascii, out);
         return true;
     }
     // Error responses to messages whose id was never read, as constant
     // lines: they take no memory but the room the loop keeps for them.
-    void answer_too_long(std::string& out) override {
+    void answer_too_long(daemon::GatheredOutput& out) override {
         static_assert(daemon::kMaxLineBytes == 67108864, "the message names the limit");
-        out.append(R"({"error":{"code":-32600,"message":"Invalid Request: message too long: the limit is 67108864 )"
+        out.text.append(R"({"error":{"code":-32600,"message":"Invalid Request: message too long: the limit is 67108864 )"
                    R"(bytes"},"jsonrpc":"2.0"})"
                    "\n");
     }
     // The request's own id when it was read, so that its client learns at
     // once which request failed.
-    void answer_out_of_memory(std::string& out) override {
+    void answer_out_of_memory(daemon::GatheredOutput& gathered) override {
+        std::string& out = gathered.text;
         static constexpr std::string_view kHead =
             R"({"error":{"code":-32603,"message":"Internal error: out of memory while serving this message"},)";
         static constexpr std::string_view kTail = "\"jsonrpc\":\"2.0\"}\n";

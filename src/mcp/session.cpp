@@ -53,13 +53,17 @@ json::Object initialize_result(std::string_view version) {
 
 }  // namespace
 
-void Session::answer(std::span<char> text, std::string& out) {
+void Session::answer(std::span<char> text, std::string& out) { answer_into(text, out, nullptr); }
+
+void Session::answer(std::span<char> text, daemon::GatheredOutput& out) { answer_into(text, out.text, &out); }
+
+void Session::answer_into(std::span<char> text, std::string& out, daemon::GatheredOutput* gathered) {
     // An initialize whose response is lost to a failed allocation has not
     // happened: the client, told so, may send it again.
     const std::string_view version_before = protocol_version_;
     answering_id_ = {};
     try {
-        answer_message(text, out);
+        answer_message(text, out, gathered);
     } catch (const std::bad_alloc&) {
         // Kept in room of its own while the text still holds the id.
         answering_.keep(answering_id_);
@@ -68,7 +72,7 @@ void Session::answer(std::span<char> text, std::string& out) {
     }
 }
 
-void Session::answer_message(std::span<char> text, std::string& out) {
+void Session::answer_message(std::span<char> text, std::string& out, daemon::GatheredOutput* gathered) {
     // Responses echo no more of a message than its own bytes (ids, method
     // and tool names), plus what a bounded batch adds: room made once keeps
     // a huge answer from being copied as it grows, and room not written
@@ -87,14 +91,15 @@ void Session::answer_message(std::span<char> text, std::string& out) {
             if (++elements > kMaxBatchMessages) return out.resize(start);
             const std::size_t before = out.size();
             out += (responses == 0 ? '[' : ',');
-            if (respond(element, true, out)) {
+            // A batch's responses are copied: they may be taken back.
+            if (respond(element, true, out, nullptr)) {
                 ++responses;
             } else {
                 out.resize(before);
             }
         };
     }
-    MessageSink sink(text.data() + text.size(), std::move(on_element));
+    MessageSink sink(fields_, text.data() + text.size(), std::move(on_element));
     if (const auto failure = json::read(text, sink, kMessageReadOptions)) {
         out.resize(start);
         jsonrpc::write_error({}, error(jsonrpc::kParseError, "Parse error: " + failure->describe()), out);
@@ -103,7 +108,7 @@ void Session::answer_message(std::span<char> text, std::string& out) {
     }
 
     if (!sink.is_batch()) {
-        if (respond(sink.message(), false, out)) out += '\n';
+        if (respond(sink.message(), false, out, gathered)) out += '\n';
     } else if (!has_batches(protocol_version_)) {
         write_invalid_request("batches are not supported", out);
     } else if (sink.batch_size() == 0) {
@@ -117,7 +122,8 @@ void Session::answer_message(std::span<char> text, std::string& out) {
     }
 }
 
-bool Session::respond(const MessageFields& message, bool in_batch, std::string& out) {
+bool Session::respond(const MessageFields& message, bool in_batch, std::string& out,
+                      daemon::GatheredOutput* gathered) {
     jsonrpc::Message classified = jsonrpc::classify(message);
     // An id of another kind is no id: KeptId leaves it out.
     if (!in_batch) answering_id_ = message.id;
@@ -132,7 +138,7 @@ bool Session::respond(const MessageFields& message, bool in_batch, std::string& 
     // does: notifications/initialized only confirms what initialize settled,
     // and a cancelled request was answered before the next line was read.
     if (!call.id.present()) return false;
-    write_response(call.id, dispatch(message, call.method, in_batch), out);
+    write_response(call.id, dispatch(message, call.method, in_batch), out, gathered);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "daemon/gathered_output.hpp"
 #include "mcp/jsonrpc.hpp"
 #include "mcp/kept_id.hpp"
 #include "mcp/message.hpp"
@@ -32,6 +33,9 @@ public:
     // notifications and for responses the peer sends. The text is read in
     // place: its escapes are decoded where they stand.
     void answer(std::span<char> text, std::string& out);
+    // The same, the bytes of a constant result (tools/list, server/discover)
+    // placed by reference rather than copied.
+    void answer(std::span<char> text, daemon::GatheredOutput& out);
 
     bool initialized() const { return !protocol_version_.empty(); }
     // The id of the one request that answer() was answering when it threw,
@@ -40,9 +44,11 @@ public:
     KeptId take_answering() { return std::exchange(answering_, KeptId{}); }
 
 private:
-    void answer_message(std::span<char> text, std::string& out);
+    // `gathered`, when given, is what `out` is the text of.
+    void answer_into(std::span<char> text, std::string& out, daemon::GatheredOutput* gathered);
+    void answer_message(std::span<char> text, std::string& out, daemon::GatheredOutput* gathered);
     // Appends the response to one message, if it gets one; returns whether it did.
-    bool respond(const MessageFields& message, bool in_batch, std::string& out);
+    bool respond(const MessageFields& message, bool in_batch, std::string& out, daemon::GatheredOutput* gathered);
     Outcome dispatch(const MessageFields& message, std::string_view method, bool in_batch);
     Outcome initialize(const MessageFields& message);
 
@@ -50,6 +56,7 @@ private:
     Field answering_id_;  // of the message answer() is answering, viewing into its text
     KeptId answering_;    // that id, kept when answer() throws
     bool reopens_ = false;                // whether initialize is answered again
+    MessageFields fields_;  // of the message being read, reused by each
 };
 
 }  // namespace tessivo::mcp

@@ -181,6 +181,48 @@ TEST(McpEnvelope, HostileLinesGetTheirErrorsAndTheServerGoesOn) {
     EXPECT_EQ(lines[3], pong("3"));
 }
 
+// tools/list and server/discover go out by reference to bytes kept for the
+// run: a long stream of them between other responses, through a pipe that
+// takes a fraction of each write, must come out whole and in order.
+TEST(McpEnvelope, KeptResultsComeOutWholeAndInOrderThroughAPipe) {
+    const std::string stateless_meta =
+        R"("_meta":{"io.modelcontextprotocol/protocolVersion":"2026-07-28",)"
+        R"("io.modelcontextprotocol/clientCapabilities":{}})";
+    const std::vector<std::string> kinds = {
+        R"("method":"tools/list")",
+        R"("method":"ping")",
+        R"("method":"tools/list","params":{)" + stateless_meta + "}",
+        R"("method":"server/discover","params":{)" + stateless_meta + "}",
+        R"("method":"tools/call","params":{"name":"roi","arguments":{"investment":2,"revenue":3}})",
+    };
+    const auto line = [&](std::size_t i) {
+        return R"({"jsonrpc":"2.0","id":)" + std::to_string(i) + "," + kinds[i % kinds.size()] + "}";
+    };
+    // The response of each kind once, with its id cut out.
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < kinds.size(); ++i) lines.push_back(line(i));
+    const ProcessResult once = run_initialized(lines, "2025-11-25");
+    const std::vector<std::string> expected = split_lines(once.out);
+    ASSERT_EQ(expected.size(), kinds.size());
+    const auto without_id = [](std::string response, std::size_t id) {
+        const std::string member = R"("id":)" + std::to_string(id) + ",";
+        const std::size_t at = response.find(member);
+        return at == std::string::npos ? response : response.erase(at, member.size());
+    };
+
+    // Far more kept results than one gathered write holds, megabytes in all.
+    lines.clear();
+    for (std::size_t i = 0; i < 1000; ++i) lines.push_back(line(i));
+    const ProcessResult result = run_initialized(lines, "2025-11-25");
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::vector<std::string> responses = split_lines(result.out);
+    ASSERT_EQ(responses.size(), lines.size());
+    for (std::size_t i = 0; i < responses.size(); ++i) {
+        const std::size_t kind = i % kinds.size();
+        ASSERT_EQ(without_id(responses[i], i), without_id(expected[kind], kind)) << "response " << i;
+    }
+}
+
 TEST(McpEnvelope, EachResponseIsFlushedBeforeTheNextLineIsRead) {
     Conversation server(mcp_binary(), {});
     bool ok = false;
