@@ -156,7 +156,8 @@ Reply answer_body(const RequestHead& head, std::span<char> body, KeptId& answeri
     // What the headers claim is checked against a copy read first: the
     // answering code reads the body itself, in place.
     std::string copy(text);
-    MessageSink sink(copy.data() + copy.size(), {});
+    MessageFields read_fields;
+    MessageSink sink(read_fields, copy.data() + copy.size(), {});
     const bool readable = !json::read(std::span<char>(copy.data(), copy.size()), sink, kMessageReadOptions);
     // A batch (2025-03-26 only) or a text that is no JSON is no request to
     // match the headers against, and has no id to answer with.
