@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "gui/qt/mark_note.hpp"
+#include "gui/qt/panel_cache_style.hpp"
 #include "gui/qt/theme.hpp"
 #include "gui/settings.hpp"
 
@@ -138,6 +139,8 @@ QAccessibleInterface* accessible_for(const QString&, QObject* object) {
 
 Box::Box(QWidget* parent) : QLineEdit(parent) {
     [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessible_for), true);
+    // The style, with its frame drawn once per size and state and copied after.
+    setStyle(&PanelCacheStyle::shared());
     // Before the application hears of the edit, so that the mark it leads to
     // knows the user is typing.
     connect(this, &QLineEdit::textEdited, this, [this] { typing_ = true; });
