@@ -12,6 +12,11 @@ start_xvfb() {
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
+  # The number is written as the server starts listening; under load a
+  # client may still be turned away for a moment (and Qt then finds no
+  # platform), so wait until one is served.
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "Xvfb on $DISPLAY serves no client within 10 s: $(cat "$work/xvfb.log")"
 }
 
 # start_session_bus WORK starts a D-Bus session bus of the caller's own, sets
