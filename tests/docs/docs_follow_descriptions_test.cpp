@@ -217,16 +217,39 @@ TEST(ManPage, CalculatorToolsHaveAnEntryEachWithTheirInputsAndReplyMembers) {
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
-TEST(ManPage, McpPageNamesEveryToolInOrder) {
-    const std::string file = "packaging/tessivo-mcp.1";
-    const auto lines = lines_of(file);
-    const auto first = std::find(lines.begin(), lines.end(), "Its tools are");
-    ASSERT_NE(first, lines.end()) << file << ": no line \"Its tools are\" followed by the tools";
-    const auto from = static_cast<std::size_t>(first - lines.begin());
-    std::size_t to = from;
-    while (to < lines.size() && lines[to].find("the daemon's tools") == std::string::npos) ++to;
+// The man pages' sentences that name every tool in order, from their first
+// line up to the line holding `end`; `before` are the names ahead of the
+// calculators' tools.
+TEST(ManPage, SentencesNamingEveryToolNameThemInOrder) {
+    struct Sentence {
+        std::string file, first, end;
+        Names before;
+    };
+    const std::vector<Sentence> sentences{
+        {"packaging/tessivo-mcp.1", "Its tools are", "the daemon's tools", {}},
+        {"packaging/tessivo.1", "The tool name is not one of", ".B help", {"list", "help"}},
+    };
     Names problems;
-    compare_order(where(file, from) + ", the tools", bold_words(lines, from, to), problems);
+    for (const Sentence& sentence : sentences) {
+        const auto lines = lines_of(sentence.file);
+        const auto first = std::find(lines.begin(), lines.end(), sentence.first);
+        if (first == lines.end()) {
+            problems.push_back(sentence.file + ": no line \"" + sentence.first + "\" followed by the tools");
+            continue;
+        }
+        const auto from = static_cast<std::size_t>(first - lines.begin());
+        std::size_t to = from + 1;
+        while (to < lines.size() && lines[to].find(sentence.end) == std::string::npos) ++to;
+        Names names = bold_words(lines, from, to);
+        const std::string at = where(sentence.file, from) + ", the tools";
+        if (names.size() < sentence.before.size() ||
+            !std::equal(sentence.before.begin(), sentence.before.end(), names.begin())) {
+            problems.push_back(at + ": not first " + listed(sentence.before) + " but " + listed(names));
+            continue;
+        }
+        names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(sentence.before.size()));
+        compare_order(at, names, problems);
+    }
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 

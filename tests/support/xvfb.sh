@@ -12,6 +12,11 @@ start_xvfb() {
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
+  # The number is written as the server starts listening; under load a
+  # client may still be turned away for a moment (and Qt then finds no
+  # platform), so wait until one is served.
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "Xvfb on $DISPLAY serves no client within 10 s: $(cat "$work/xvfb.log")"
 }
 
 # start_session_bus WORK starts a D-Bus session bus of the caller's own, sets
@@ -26,11 +31,22 @@ start_session_bus() {
   export DBUS_SESSION_BUS_ADDRESS
 }
 
-# wait_for_window WHAT waits up to 30 s for a window titled Tessivo and sets
-# `window` to its id; fails, saying WHAT was started, if none comes.
+# wait_for_window WHAT waits up to 60 s (a sanitizer's build under load is
+# slow to map) for the mapped window titled Tessivo and sets `window` to its
+# id; fails, saying WHAT was started, if none comes. Qt also titles a 1x1
+# helper window so, and which of the two is listed first varies: only a
+# viewable window larger than that is taken.
 wait_for_window() {
-  window=$(timeout 30 xdotool search --sync --name '^Tessivo$' | head -n1) || true
-  [ -n "$window" ] || fail "no window titled Tessivo within 30 s of $1: $(cat "$work/app.err" 2>/dev/null)"
+  local deadline=$((SECONDS + 60)) id WIDTH HEIGHT
+  window=
+  while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    for id in $(xdotool search --onlyvisible --name '^Tessivo$' 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=[0-9]+$')" || continue
+      if [ "${WIDTH:-0}" -gt 1 ] && [ "${HEIGHT:-0}" -gt 1 ]; then window=$id; break; fi
+    done
+    [ -n "$window" ] || sleep 0.2
+  done
+  [ -n "$window" ] || fail "no mapped window titled Tessivo within 60 s of $1: $(cat "$work/app.err" 2>/dev/null)"
 }
 
 # wait_for_end PID WHAT waits up to 10 s for the caller's child PID to end and

@@ -8,7 +8,7 @@ enable   turns assistive technology on for the session bus, as a screen reader d
 check    finds the running tessivo, checks the frame, that every card is named (the
          six cards below among them) and that
          every box is described by the result beside it and then by the values of its
-         card's output rows, waits until each BOX named
+         card's output rows (after the refusal its card shows, if any), waits until each BOX named
          on the command line has DESCRIPTION, optionally presses a button by its
          name and waits for its new description, and writes the Electricity Cost
          card, as a reader walks it, to DUMP_FILE.
@@ -122,6 +122,12 @@ def check(dump_file, expectations, press):
         for box, beside in boxes(found[title]):
             what = beside.description if beside is not None else ""
             wanted = ". ".join(([f"{what} {beside.name}"] if what else []) + rows)
+            # A card that refuses its boxes from the start (empty, say) tells
+            # the refusal it shows first.
+            refusals = {n.name for n in descendants(found[title]) if n.getRoleName() == "label" and n.name}
+            told = box.description.split(". ", 1)
+            if len(told) == 2 and told[0] in refusals and told[1] == wanted:
+                continue
             if box.description != wanted:
                 fail(f"{title} / {box.name}: described {box.description!r}, beside it and below {wanted!r}")
 

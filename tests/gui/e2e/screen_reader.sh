@@ -127,14 +127,16 @@ hear() {
   done
   fail "Orca did not say $2 (a line matching /$1/) within 15 s"
 }
-# Presses Tab, at a human pace, until Orca says a line matching $1 for the
-# new focus ($2 says what that is): the stops on the way are the cards'
-# business, not this test's. Fails after 60 stops, more than the window has.
-tab_until() {
-  local line said
+# Presses KEY ($1: Tab or shift+Tab), at a human pace, until Orca says a line
+# matching $2 for the new focus ($3 says what that is): the stops on the way
+# are the cards' business, not this test's. Fails after 60 stops, more than
+# the window has.
+press_until() {
+  local key=$1 line said
+  shift
   for _ in $(seq 60); do
     said=$(speech | wc -l)
-    press Tab
+    press "$key"
     for _ in $(seq 30); do  # the focus speech, within 3 s
       [ "$(speech | wc -l)" -gt "$said" ] && break
       sleep 0.1
@@ -145,7 +147,7 @@ tab_until() {
       return 0
     }
   done
-  fail "Orca did not say $2 (a line matching /$1/) within 60 Tabs"
+  fail "Orca did not say $2 (a line matching /$1/) within 60 presses of $key"
 }
 step() {
   echo "$1"
@@ -219,14 +221,13 @@ hear '^Project monthly and yearly power costs for GPU servers, datacenter racks,
 hear '^Power \(W\) text\.$' "the first box of the card"
 
 step "Tab on to the next-model arrow and press Space"
-tab_until '^Next model push button\.$' "the arrow"
+press_until Tab '^Next model push button\.$' "the arrow"
 mark
 press space
 hear '^Model GPT-4\.?$' "the model now shown"
 
-step "Shift+Tab four times to Selling Price (\$) and type 250.00 at 150 ms a key"
-press shift+Tab shift+Tab shift+Tab shift+Tab
-hear '^Selling Price \(\$\) text\.$' "the selling price box"
+step "Shift+Tab back to Selling Price (\$) and type 250.00 at 150 ms a key"
+press_until shift+Tab '^Selling Price \(\$\) text\.$' "the selling price box"
 mark
 type_text 250.00
 heard_once_after_keys '^Profit 250\. Margin 100 %$' "the profit and margin of 250.00"

@@ -267,9 +267,13 @@ TEST(Refusal, EveryBoxOfTheCardTellsItFirstAndTheRefusedBoxesAreMarked) {
             SCOPED_TRACE(std::string(typed.key));
             Shown shown;
             auto* box = static_cast<Box*>(shown.box(std::string(typed.key)));
-            replace_text(box, "-4");
             const std::string short_key(card.card.substr(card.card.find('.') + 1));
-            const bool refused = shown.find<TextLabel>(short_key + ".refusal")->isVisibleTo(&shown.window);
+            auto* alert = shown.find<TextLabel>(short_key + ".refusal");
+            // A card may refuse its empty boxes (a term of 0 years, say): then
+            // the refusal stands before the edit, and the edit does not bring it.
+            const bool refused_before = alert->isVisibleTo(&shown.window);
+            replace_text(box, "-4");
+            const bool refused = alert->isVisibleTo(&shown.window);
             EXPECT_EQ(box->marked(), refused);
             if (refused) EXPECT_EQ(box->mark(), refusal);
             for (const golden::Widget& block : card.widgets) {
@@ -285,11 +289,12 @@ TEST(Refusal, EveryBoxOfTheCardTellsItFirstAndTheRefusedBoxesAreMarked) {
             box->setFocus(Qt::TabFocusReason);
             EXPECT_TRUE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description).startsWith(refusal));
             EXPECT_EQ(edge_colours(box, 3)[2], kDanger);
-            // Heard once, though both the card and the box show it.
+            // Heard once, though both the card and the box show it; not again
+            // for an edit that leaves it as it stood.
             Announcer& announcer = shown.window.announcer();
             announcer.announce_now();
-            EXPECT_EQ(announcer.last().count(refusal), 1) << announcer.last().toStdString();
-            EXPECT_TRUE(announcer.last().startsWith(refusal));
+            EXPECT_EQ(announcer.last().count(refusal), refused_before ? 0 : 1) << announcer.last().toStdString();
+            if (!refused_before) EXPECT_TRUE(announcer.last().startsWith(refusal));
         }
     }
 }

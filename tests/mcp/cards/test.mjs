@@ -413,16 +413,20 @@ async function exerciseCard(page, client, tool, seen) {
     assert.ok(refused, what('a refusal shows the results of zero values, as the window does'));
   }
 
-  // The model selector, by keyboard: Tab to "Next model" and press Enter.
+  // The selector of a choice, by keyboard: focus its forward arrow (named as
+  // its choice names it) and press Enter.
   const selector = await session.frame.$('[data-models]');
   if (selector) {
-    const models = JSON.parse(await selector.evaluate((node) => node.dataset.models));
+    const rows = JSON.parse(await selector.evaluate((node) => node.dataset.models));
+    const input = await selector.evaluate((node) => node.dataset.input);
     const before = await selector.evaluate((node) => node.textContent);
-    const next = await session.frame.$('::-p-aria("Next model")');
+    const next = await session.frame.$('button[data-step="1"]');
+    assert.ok(next, what(`a forward arrow beside the ${input} selector`));
+    assert.ok(await next.evaluate((node) => node.getAttribute('aria-label')), what('the forward arrow has a name'));
     await next.focus();
     await page.keyboard.press('Enter');
-    const after = models[(models.indexOf(before) + 1) % models.length];
-    await session.settled((a) => a.model === after, what('the next model'));
+    const after = rows[(rows.indexOf(before) + 1) % rows.length];
+    await session.settled((a) => a[input] === after, what(`the next ${input}`));
   }
 
   // After the user's change the card told the model what was computed.
