@@ -9,6 +9,12 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 deb_dir=$1 with_gui=$2 with_daemon=$3 version=$4 window_module=${5:-}
 skip() { echo "SKIP: $*"; exit 77; }
+# A missing tool or right: skipped at a desk, failed under CI (CI=true), which
+# runs as root on a machine that has dpkg.
+missing() {
+  [ "${CI:-}" = true ] && { echo "FAIL: $*" >&2; exit 1; }
+  skip "$@"
+}
 
 # dpkg gives up at once while apt, another dpkg or an unattended upgrade holds
 # its lock; this tries again until the lock is free, for up to five minutes.
@@ -25,8 +31,8 @@ dpkg_when_free() {
   return "$status"
 }
 
-[ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
-command -v dpkg >/dev/null || skip "dpkg is not available"
+[ "$(id -u)" -eq 0 ] || missing "installing a package needs root"
+command -v dpkg >/dev/null || missing "dpkg is not available"
 shopt -s nullglob
 debs=("$deb_dir"/*.deb)
 [ ${#debs[@]} -eq 1 ] || fail "expected one .deb in $deb_dir, found ${#debs[@]}"

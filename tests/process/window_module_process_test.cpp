@@ -20,12 +20,22 @@
 #include <pwd.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "subprocess.hpp"
+
+// These cases act as root; CI runs as root, so there a missing root fails
+// the case instead of skipping it.
+#define NEEDS_ROOT(why)                                                                  \
+    if (::geteuid() != 0) {                                                              \
+        const char* ci = std::getenv("CI");                                              \
+        if (ci != nullptr && std::string_view(ci) == "true") FAIL() << why << " (CI=true)"; \
+        GTEST_SKIP() << why;                                                             \
+    }
 
 namespace {
 
@@ -361,7 +371,7 @@ TEST_F(LoneProgram, RefusesAModuleThatOthersCouldHaveChanged) {
 
 // Root's own group has no other member; user nobody's group is not root's.
 TEST_F(LoneProgram, TakesWhatOnlyItsOwnersPrivateGroupMayWrite) {
-    if (::geteuid() != 0) GTEST_SKIP() << "giving files to other groups needs root";
+    NEEDS_ROOT("giving files to other groups needs root");
     const fs::path folder = module_.parent_path();
     const struct {
         const char* what;
@@ -390,7 +400,7 @@ TEST_F(LoneProgram, TakesWhatOnlyItsOwnersPrivateGroupMayWrite) {
 // useradd gives it, as Fedora and RHEL set users up: its folders are
 // writable by that group. It loads until another user joins the group.
 TEST_F(LoneProgram, LoadsAUsersOwnInstallMadeUnderUmask002) {
-    if (::geteuid() != 0) GTEST_SKIP() << "making a second user needs root";
+    NEEDS_ROOT("making a second user needs root");
     const fs::path home = base_ / "home";
     const OwnUser user(home);
     // Installed as root and handed over: cmake --install writes its manifest
@@ -417,7 +427,7 @@ TEST_F(LoneProgram, LoadsAUsersOwnInstallMadeUnderUmask002) {
 }
 
 TEST_F(LoneProgram, RefusesWhatAnotherUserPlanted) {
-    if (::geteuid() != 0) GTEST_SKIP() << "acting as a second user needs root";
+    NEEDS_ROOT("acting as a second user needs root");
     // A copy nobody can read, as a planter would take it from any installation.
     const fs::path source = base_ / "source.so";
     fs::copy_file(WINDOW_MODULE, source);
