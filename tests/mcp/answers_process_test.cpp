@@ -3,6 +3,7 @@
 // after results without a defined value, and the icon where the revision
 // has one.
 #include "mcp_session.hpp"
+#include "json_reading.hpp"
 
 #include "calculator_goldens.hpp"
 
@@ -17,6 +18,9 @@
 #include "json/writer.hpp"
 
 namespace {
+
+using tessivo::mcp_testing::member;
+using tessivo::mcp_testing::text_of;
 
 namespace json = tessivo::json;
 namespace golden = tessivo::golden;
@@ -52,18 +56,6 @@ std::vector<json::Value> responses(const std::vector<std::string>& lines, const 
     }
     EXPECT_EQ(parsed.size(), lines.size()) << result.out;
     return parsed;
-}
-
-const json::Value& member(const json::Value& value, const std::string& key) {
-    static const json::Value kMissing;
-    const json::Object* object = value.as_object();
-    const json::Value* found = object != nullptr ? object->find(key) : nullptr;
-    return found != nullptr ? *found : kMissing;
-}
-
-std::string text_of(const json::Value& value) {
-    const std::string* text = value.as_string();
-    return text != nullptr ? *text : "<not a text>";
 }
 
 // The text of a failed call, or of the error -32602; "" when the call succeeded.

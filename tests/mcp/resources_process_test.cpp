@@ -2,6 +2,7 @@
 // both eras, unknown and malformed uris, a batch, and each card's markup
 // against the golden list of what its calculator's card shows.
 #include "mcp_session.hpp"
+#include "json_reading.hpp"
 
 #include "calculator_goldens.hpp"
 
@@ -16,6 +17,9 @@
 #include "json/value.hpp"
 
 namespace {
+
+using tessivo::mcp_testing::member;
+using tessivo::mcp_testing::parse;
 
 namespace json = tessivo::json;
 using tessivo::golden::Widget;
@@ -44,23 +48,7 @@ std::string error_line(const std::string& id, int code, const std::string& messa
            R"(,"message":")" + message + R"("},"id":)" + id + R"(,"jsonrpc":"2.0"})";
 }
 
-json::Value parse(const std::string& text) {
-    json::ParseResult parsed = json::parse(text);
-    if (std::holds_alternative<json::ParseError>(parsed)) {
-        ADD_FAILURE() << "not JSON: " << text.substr(0, 300);
-        return {};
-    }
-    return std::get<json::Value>(parsed);
-}
-
-const json::Value& at(const json::Value& value, const std::string& key) {
-    static const json::Value kMissing;
-    const json::Object* object = value.as_object();
-    const json::Value* found = object != nullptr ? object->find(key) : nullptr;
-    return found != nullptr ? *found : kMissing;
-}
-
-const json::Value& at(const json::Value& value, std::size_t index) {
+const json::Value& member(const json::Value& value, std::size_t index) {
     static const json::Value kMissing;
     const json::Array* array = value.as_array();
     return array != nullptr && index < array->size() ? (*array)[index] : kMissing;
@@ -141,32 +129,32 @@ TEST(McpResources, ListAndReadEveryCard) {
     for (const std::vector<std::string>* out : {&legacy_out, &modern_out}) {
         const bool is_modern = out == &modern_out;
         SCOPED_TRACE(is_modern ? "2026-07-28" : "2025-06-18");
-        const json::Value list = at(parse((*out)[0]), "result");
-        EXPECT_EQ(text(at(list, "cacheScope")), is_modern ? "public" : "<not a text>");
-        const json::Array* resources = at(list, "resources").as_array();
+        const json::Value list = member(parse((*out)[0]), "result");
+        EXPECT_EQ(text(member(list, "cacheScope")), is_modern ? "public" : "<not a text>");
+        const json::Array* resources = member(list, "resources").as_array();
         ASSERT_NE(resources, nullptr);
         ASSERT_EQ(resources->size(), tessivo::golden::kCalculators.size());
         for (std::size_t i = 0; i < resources->size(); ++i) {
             const auto& calculator = tessivo::golden::kCalculators[i];
             SCOPED_TRACE(calculator.tool);
             const json::Value& resource = (*resources)[i];
-            EXPECT_EQ(text(at(resource, "uri")), uri_of(calculator.tool));
-            EXPECT_EQ(text(at(resource, "name")), calculator.tool);
-            EXPECT_EQ(text(at(resource, "title")), calculator.card_title);
-            EXPECT_EQ(text(at(resource, "description")), calculator.card_description);
-            EXPECT_EQ(text(at(resource, "mimeType")), kMime);
-            EXPECT_EQ(at(resource, "_meta"), parse(R"({"ui":{"prefersBorder":true}})"));
+            EXPECT_EQ(text(member(resource, "uri")), uri_of(calculator.tool));
+            EXPECT_EQ(text(member(resource, "name")), calculator.tool);
+            EXPECT_EQ(text(member(resource, "title")), calculator.card_title);
+            EXPECT_EQ(text(member(resource, "description")), calculator.card_description);
+            EXPECT_EQ(text(member(resource, "mimeType")), kMime);
+            EXPECT_EQ(member(resource, "_meta"), parse(R"({"ui":{"prefersBorder":true}})"));
 
-            const json::Value read = at(parse((*out)[i + 1]), "result");
-            EXPECT_EQ(text(at(read, "resultType")), is_modern ? "complete" : "<not a text>");
-            const json::Array* contents = at(read, "contents").as_array();
+            const json::Value read = member(parse((*out)[i + 1]), "result");
+            EXPECT_EQ(text(member(read, "resultType")), is_modern ? "complete" : "<not a text>");
+            const json::Array* contents = member(read, "contents").as_array();
             ASSERT_TRUE(contents != nullptr && contents->size() == 1);
             const json::Value& content = (*contents)[0];
-            EXPECT_EQ(text(at(content, "uri")), uri_of(calculator.tool));
-            EXPECT_EQ(text(at(content, "mimeType")), kMime);
-            EXPECT_EQ(at(content, "_meta"), at(resource, "_meta"));
-            const std::size_t bytes = text(at(content, "text")).size();
-            EXPECT_EQ(at(resource, "size"), json::Value(static_cast<std::uint64_t>(bytes)));
+            EXPECT_EQ(text(member(content, "uri")), uri_of(calculator.tool));
+            EXPECT_EQ(text(member(content, "mimeType")), kMime);
+            EXPECT_EQ(member(content, "_meta"), member(resource, "_meta"));
+            const std::size_t bytes = text(member(content, "text")).size();
+            EXPECT_EQ(member(resource, "size"), json::Value(static_cast<std::uint64_t>(bytes)));
             EXPECT_LT(bytes, 64u * 1024);
         }
     }
@@ -190,7 +178,7 @@ TEST(McpResources, CardsFollowTheGoldenList) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto& calculator = tessivo::golden::kCalculators[i];
         SCOPED_TRACE(calculator.tool);
-        const std::string page = text(at(at(at(at(parse(out[i]), "result"), "contents"), 0), "text"));
+        const std::string page = text(member(member(member(member(parse(out[i]), "result"), "contents"), 0), "text"));
         const std::string tool(calculator.tool);
         EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
         EXPECT_NE(page.find("<title>" + html(calculator.card_title) + "</title>"), std::string::npos);

@@ -1,6 +1,7 @@
 // tools/list and tools/call behind pipes, checked against what `tessivo --daemon`
 // answers for the same tools and members.
 #include "mcp_session.hpp"
+#include "json_reading.hpp"
 #include "daemon/catalogue.hpp"
 
 #include "calculator_goldens.hpp"
@@ -18,6 +19,10 @@
 
 namespace {
 
+using tessivo::mcp_testing::member;
+using tessivo::mcp_testing::parse;
+using tessivo::mcp_testing::text_of;
+
 namespace json = tessivo::json;
 using tessivo::mcp_testing::run_initialized;
 using tessivo::mcp_testing::split_lines;
@@ -30,27 +35,6 @@ const std::vector<std::string> kTools = [] {
     for (const auto& calculator : tessivo::golden::kCalculators) names.emplace_back(calculator.tool);
     return names;
 }();
-
-json::Value parse(const std::string& text) {
-    json::ParseResult parsed = json::parse(text);
-    if (std::holds_alternative<json::ParseError>(parsed)) {
-        ADD_FAILURE() << "not JSON: " << text.substr(0, 300);
-        return {};
-    }
-    return std::get<json::Value>(parsed);
-}
-
-const json::Value& member(const json::Value& value, const std::string& key) {
-    static const json::Value kMissing;
-    const json::Object* object = value.as_object();
-    const json::Value* found = object != nullptr ? object->find(key) : nullptr;
-    return found != nullptr ? *found : kMissing;
-}
-
-std::string text_of(const json::Value& value) {
-    const std::string* text = value.as_string();
-    return text != nullptr ? *text : "<not a text>";
-}
 
 std::set<std::string> keys(const json::Value& value) {
     std::set<std::string> names;
