@@ -1,0 +1,157 @@
+#include "docs/documents.hpp"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "daemon/dispatch.hpp"
+#include "docs/texts.hpp"
+#include "mcp/server.hpp"
+
+namespace tessivo::docs {
+
+namespace {
+
+constexpr std::string_view kIndent = "    ";
+constexpr std::string_view kRequestMark = "    \u2192 ";
+constexpr std::string_view kReplyMark = "    \u2190 ";
+
+// An example of the daemon: each request line "→ ..." is kept and followed
+// by the daemon's reply "← ..."; the lines around them are kept.
+Lines daemon_examples(const Section& section, const Sources& sources) {
+    Lines lines;
+    bool after_request = false;
+    for (const auto& line : section.lines) {
+        if (line.starts_with(kReplyMark)) {
+            if (!after_request) throw std::runtime_error("a reply \"" + line + "\" without its request before it");
+            after_request = false;  // written with its request
+        } else if (line.starts_with(kRequestMark)) {
+            lines.push_back(line);
+            lines.push_back(std::string(kReplyMark) + sources.daemon_reply(line.substr(kRequestMark.size())));
+            after_request = true;
+        } else {
+            lines.push_back(line);
+            after_request = false;
+        }
+    }
+    return lines;
+}
+
+// The response with every base64 payload cut short, as an example shows it.
+std::string without_payloads(std::string text) {
+    constexpr std::string_view kBase64 = ";base64,";
+    for (std::size_t at = text.find(kBase64); at != std::string::npos; at = text.find(kBase64, at + 1)) {
+        const std::size_t from = at + kBase64.size();
+        text.replace(from, text.find('"', from) - from, "\u2026");
+    }
+    return text;
+}
+
+Lines mcp_discover(const Sources& sources) {
+    const std::string discover =
+        R"({"jsonrpc":"2.0","id":1,"method":"server/discover","params":{"_meta":{)"
+        R"("io.modelcontextprotocol/protocolVersion":"2026-07-28","io.modelcontextprotocol/clientCapabilities":{}}}})";
+    return {std::string(kIndent) + without_payloads(sources.mcp_response(discover))};
+}
+
+int memory_file() {
+    const int fd = memfd_create("tessivo-docs", MFD_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("memfd_create failed");
+    return fd;
+}
+
+std::string read_all(int fd) {
+    std::string text;
+    char buffer[4096];
+    lseek(fd, 0, SEEK_SET);
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+    return text;
+}
+
+// tessivo-mcp's first response line to `message`, served by its own loop.
+std::string mcp_response(std::string_view message) {
+    const int in = memory_file(), out = memory_file(), err = memory_file();
+    const std::string line = std::string(message) + "\n";
+    const bool written = write(in, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    lseek(in, 0, SEEK_SET);
+    const int status = written ? mcp::run(in, out, err) : 1;
+    std::string response = read_all(out);
+    const std::string errors = read_all(err);
+    close(in);
+    close(out);
+    close(err);
+    if (status != 0 || response.empty()) throw std::runtime_error("tessivo-mcp gave no response: " + errors);
+    return response.substr(0, response.find('\n'));
+}
+
+}  // namespace
+
+const std::vector<Document>& documents() {
+    static const std::vector<Document> all{
+        {"README.md", Comments::Html, {"calculators", "daemon-examples", "daemon-tools", "mcp-discover", "mcp-tools"}},
+        {"packaging/tessivo.1",
+         Comments::Troff,
+         {"man-calculators", "man-list-reply", "man-calculator-tools", "man-unknown-tool", "man-refusals"}},
+        {"packaging/tessivo-mcp.1", Comments::Troff, {"man-mcp-tools"}},
+        {"packaging/io.github.tessivo.Tessivo.metainfo.xml", Comments::Html, {"metainfo-calculators"}},
+    };
+    return all;
+}
+
+Sources real_sources() {
+    return {described_calculators(), [](std::string_view request) { return daemon::handle_request(request); },
+            mcp_response};
+}
+
+std::vector<std::string> section_lines(const Section& section, const Sources& sources) {
+    const auto& calculators = sources.calculators;
+    const std::string& name = section.name;
+    if (name == "calculators") return readme_intro(calculators);
+    if (name == "daemon-examples") return daemon_examples(section, sources);
+    if (name == "daemon-tools") return readme_daemon_tools(calculators);
+    if (name == "mcp-discover") return mcp_discover(sources);
+    if (name == "mcp-tools") return readme_mcp_tools(calculators);
+    if (name == "man-calculators") return man_summary(calculators);
+    if (name == "man-list-reply") return {troff(sources.daemon_reply(R"({"tool":"list"})"))};
+    if (name == "man-calculator-tools") return man_calculator_tools(calculators);
+    if (name == "man-unknown-tool") {
+        std::vector<std::string> names{"list", "help"};
+        for (auto& tool : tools_of(calculators)) names.push_back(std::move(tool));
+        return man_names(names, ".");
+    }
+    if (name == "man-refusals") return man_refusals(calculators);
+    if (name == "man-mcp-tools") return man_names(tools_of(calculators), ",");
+    if (name == "metainfo-calculators") return metainfo_items(calculators);
+    throw std::runtime_error("no section of this name is generated (tools/docs writes those of src/docs/documents.cpp)");
+}
+
+std::vector<std::string> problems_of(const Document& document, std::string_view text, const Sources& sources) {
+    std::vector<std::string> problems;
+    std::vector<std::string> found;
+    try {
+        for (const auto& section : sections_of(document.path, text, document.comments)) found.push_back(section.name);
+        if (!std::equal(found.begin(), found.end(), document.sections.begin(), document.sections.end())) {
+            std::string wanted, have;
+            for (auto name : document.sections) wanted += " " + std::string(name);
+            for (auto name : found) have += " " + std::string(name);
+            problems.push_back(std::string(document.path) + ": the generated sections are" +
+                               (have.empty() ? " none" : have) + ", not" + wanted +
+                               " (each between its two marker comments)");
+        }
+        const auto stale = stale_sections(document.path, text, document.comments,
+                                          [&](const Section& s) { return section_lines(s, sources); });
+        problems.insert(problems.end(), stale.begin(), stale.end());
+    } catch (const DocsError& error) {
+        problems.emplace_back(error.what());
+    }
+    return problems;
+}
+
+std::string generated_text(const Document& document, std::string_view text, const Sources& sources) {
+    return rewritten(document.path, text, document.comments,
+                     [&](const Section& s) { return section_lines(s, sources); });
+}
+
+}  // namespace tessivo::docs
