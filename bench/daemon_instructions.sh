@@ -1,7 +1,7 @@
 #!/bin/sh
 # Instructions per request of `tessivo --daemon` under callgrind, which counts
 # the same on a busy machine as on an idle one. Two streams: the varied ohm
-# requests of the stream bench, and the six calculators in turn ("mix"). Each
+# requests of the stream bench, and every calculator in turn ("mix"). Each
 # is fed from a file; a run on empty input is subtracted, so start-up is not
 # counted. Prints the count per request against its target, then the
 # instructions per request of each function (self cost: what the compiler

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Instructions per request of tessivo-mcp under callgrind, which counts the
-# same on a busy machine as on an idle one: tools/call of the six calculators
+# same on a busy machine as on an idle one: tools/call of every calculator
 # in turn (the daemon's "mix" requests) in a 2025-11-25 session and statelessly
 # (2026-07-28), and tools/list in both eras and server/discover. Each stream is
 # fed from a file; a run on the session's opening alone (or on empty input) is

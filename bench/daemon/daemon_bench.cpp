@@ -11,7 +11,7 @@
 //     writes the N request lines of a stream, after the opening of a session
 //     for a kind that has one, to standard output, for other tools to feed a
 //     program with.
-// KIND is "ohm" (varied requests), "mix" (the six calculators in turn) or
+// KIND is "ohm" (varied requests), "mix" (every calculator in turn) or
 // "list", or for tessivo-mcp "mcp" (the ohm requests as tools/call in a
 // session opened by initialize), "mcp-stateless" (the same with the _meta
 // of MCP 2026-07-28), or another kind of bench/daemon/request_mix.hpp. With --versus the two programs take turns, run by run

@@ -8,7 +8,7 @@ namespace tessivo::bench {
 // `count` request lines, each ending in a line feed, of one kind:
 // "list" repeats {"tool":"list"}; "ohm" varies the pair of given quantities,
 // the number forms, the member order and now and then adds an extra member, a
-// zero or a negative power; "mix" takes the six calculators in turn, each
+// zero or a negative power; "mix" takes every calculator in turn, each
 // with varied inputs in a varied order (the ohm requests as in "ohm"). For
 // tessivo-mcp, "mcp" is the same ohm requests as tools/call messages of a
 // session opened by initialize, and "mcp-stateless" the same with the _meta

@@ -90,7 +90,9 @@ std::string mcp_response(std::string_view message) {
 
 const std::vector<Document>& documents() {
     static const std::vector<Document> all{
-        {"README.md", Comments::Html, {"calculators", "daemon-examples", "daemon-tools", "mcp-discover", "mcp-tools"}},
+        {"README.md",
+         Comments::Html,
+         {"calculators", "daemon-examples", "daemon-tools", "mcp-discover", "mcp-tools", "mcp-notes"}},
         {"packaging/tessivo.1",
          Comments::Troff,
          {"man-calculators", "man-list-reply", "man-calculator-tools", "man-unknown-tool", "man-refusals"}},
@@ -113,6 +115,7 @@ std::vector<std::string> section_lines(const Section& section, const Sources& so
     if (name == "daemon-tools") return readme_daemon_tools(calculators);
     if (name == "mcp-discover") return mcp_discover(sources);
     if (name == "mcp-tools") return readme_mcp_tools(calculators);
+    if (name == "mcp-notes") return readme_notes(calculators);
     if (name == "man-calculators") return man_summary(calculators);
     if (name == "man-list-reply") return {troff(sources.daemon_reply(R"({"tool":"list"})"))};
     if (name == "man-calculator-tools") return man_calculator_tools(calculators);

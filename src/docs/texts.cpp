@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "calc/calculator.hpp"
 #include "calc/formats.hpp"
 
 namespace tessivo::docs {
@@ -205,6 +206,16 @@ Lines readme_mcp_tools(const Calculators& calculators) {
     }
     text += ". Every input is optional; a missing one takes its default (" + in_a_sentence(defaults) + ").";
     return wrapped(text);
+}
+
+Lines readme_notes(const Calculators& calculators) {
+    Lines lines{"| tool | note |", "| --- | --- |"};
+    for (const auto& c : calculators) {
+        for (const auto& note : c.notes) lines.push_back("| " + code(c.tool) + " | \"" + markdown(note) + "\" |");
+    }
+    lines.push_back("| any | a result's name and \"" + markdown(kInfiniteResultNote) + "\" |");
+    lines.push_back("| any | a result's name and \"" + markdown(kNanResultNote) + "\" |");
+    return lines;
 }
 
 Lines man_summary(const Calculators& calculators) {

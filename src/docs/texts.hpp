@@ -26,6 +26,9 @@ Lines readme_intro(const Calculators& calculators);
 Lines readme_daemon_tools(const Calculators& calculators);
 // README: the MCP tools, their choices and their defaults.
 Lines readme_mcp_tools(const Calculators& calculators);
+// README: the notes of results without a defined value, the calculators' own
+// and those every calculator gives.
+Lines readme_notes(const Calculators& calculators);
 
 // tessivo.1: the calculators by their titles, after "holds these calculators:".
 Lines man_summary(const Calculators& calculators);

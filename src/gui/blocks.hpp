@@ -39,7 +39,8 @@ struct BlockContext {
     std::string_view card_results = {};
 };
 
-// A caption above a row of an input box and its result text. `result_name`
+// A caption above a row of an input box and its result text. The "q" of
+// q_block is not Qt: this file, like all of src/gui but src/gui/qt, knows no toolkit. `result_name`
 // says what the result is (empty for none); `fallback` is what the calculator
 // counts the box as when its text is not a number. Keys: `key` for the block,
 // then key.caption, key.row, key.input, key.result.

@@ -6,7 +6,7 @@ usage: atspi_walk.py enable
 
 enable   turns assistive technology on for the session bus, as a screen reader does.
 check    finds the running tessivo, checks the frame, that every card is named (the
-         six cards below among them) and that
+         cards of the calculators among them) and that
          every box is described by the result beside it and then by the values of its
          card's output rows (after the refusal its card shows, if any), waits until each BOX named
          on the command line has DESCRIPTION, optionally presses a button by its

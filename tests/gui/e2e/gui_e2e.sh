@@ -111,7 +111,7 @@ type_into elec.rate.input 0.15
   "Electricity Cost/Days / Month=Monthly cost \$4.50" "Electricity Cost/Rate (\$/kWh)=Yearly cost \$54.00" \
   "Ohm's Law & Watts Law/Voltage (V)=Voltage 6 Volts(V)" \
   --press "Next model=Model GPT-4" || fail "what a screen reader finds is not what the window shows"
-echo "screen reader: frame Tessivo, six named cards, each box described by its result:"
+echo "screen reader: frame Tessivo, a named card for each calculator, each box described by its result:"
 cat "$artefacts/atspi_electricity_card.txt"
 
 # Back in the first box (which drops the selection), then the pointer off the
