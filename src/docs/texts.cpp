@@ -126,21 +126,27 @@ std::string xml(std::string_view text) {
 }
 
 Lines wrapped(std::string_view text, std::size_t width) {
+    // A code span or a quoted name is not broken: its spaces would show as
+    // line breaks (or a "10" and a "%" lines apart).
+    std::vector<bool> may_break(text.size(), false);
+    bool in_code = false, in_quote = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '`') in_code = !in_code;
+        if (text[i] == '"' && !in_code) in_quote = !in_quote;
+        may_break[i] = text[i] == ' ' && !in_code && !in_quote;
+    }
     Lines lines;
     std::string line;
-    while (!text.empty()) {
-        // A code span is not broken: its spaces would show as written.
-        std::size_t end = std::min(text.find(' '), text.size());
-        while (end < text.size() && std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '`') % 2) {
-            end = std::min(text.find(' ', end + 1), text.size());
-        }
-        const std::string_view word = text.substr(0, end);
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t end = from;
+        while (end < text.size() && !may_break[end]) ++end;
+        const std::string_view word = text.substr(from, end - from);
         if (!line.empty() && line.size() + 1 + word.size() > width) {
             lines.push_back(line);
             line.clear();
         }
         line += (line.empty() ? "" : " ") + std::string(word);
-        text.remove_prefix(std::min(end + 1, text.size()));
+        from = end + 1;
     }
     if (!line.empty()) lines.push_back(line);
     return lines;
@@ -161,8 +167,8 @@ Lines readme_daemon_tools(const Calculators& calculators) {
             std::string item = code(input.name);
             if (!input.rows.empty()) {
                 item += " (a name, any case)";
-                choices += "; a " + code(input.name) + " that names no row of its table takes the first, " +
-                           markdown(input.rows.front());
+                choices += "; a " + code(input.name) + " that names no row of its table takes the first, \"" +
+                           markdown(input.rows.front()) + "\"";
             } else if (input.fallback != 0) {
                 item += " (default " + trim_f(input.fallback) + ")";
             }
@@ -190,7 +196,7 @@ Lines readme_mcp_tools(const Calculators& calculators) {
         for (const auto& input : c.inputs) {
             if (input.rows.empty()) continue;
             std::vector<std::string> rows;
-            for (const auto& row : input.rows) rows.push_back(markdown(row));
+            for (const auto& row : input.rows) rows.push_back("\"" + markdown(row) + "\"");
             choices.push_back(code(input.name) + " for " + code(c.tool) + ", an `enum` of the names " +
                               in_a_sentence(rows));
             defaults.push_back("\"" + markdown(input.rows.front()) + "\" for " + code(input.name));

@@ -17,7 +17,8 @@ using Calculators = std::vector<DescribedCalculator>;
 std::string markdown(std::string_view text);
 std::string troff(std::string_view text);  // a text line: escapes, and no control character first
 std::string xml(std::string_view text);
-// `text` broken into lines of at most `width` bytes at its spaces.
+// `text` broken into lines of at most `width` bytes at its spaces, none
+// inside a code span or a quoted name.
 Lines wrapped(std::string_view text, std::size_t width = 90);
 
 // README: the calculators by their titles, in one sentence.

@@ -129,7 +129,7 @@ TEST(Notes, TheReadmeListsEachOne) {
     ASSERT_FALSE(text.str().empty());
     for (const auto& calculator : golden::kCalculators) {
         for (std::string_view note : calculator.notes) {
-            EXPECT_NE(text.str().find(note), std::string::npos) << note;
+            EXPECT_NE(text.str().find(note), std::string::npos) << note << " (run tools/docs)";
         }
     }
     EXPECT_NE(text.str().find(golden::kInfiniteNote), std::string::npos);

@@ -120,16 +120,18 @@ TEST(Texts, TheReadmeTablesFollowTheInputsTheirDefaultsChoicesAndRefusals) {
     std::string text;
     for (const auto& line : table) text += line + " ";
     EXPECT_NE(text.find("Absent inputs are 0 (1 for `people`); a `rate` that names no row of its table takes the "
-                        "first, 10 %. Inputs a calculator refuses get its error: `coil` with "
+                        "first, \"10 %\". Inputs a calculator refuses get its error: `coil` with "
                         "`{\"error\":\"turns must be positive\"}`."),
               std::string::npos)
         << text;
     std::string mcp;
     for (const auto& line : readme_mcp_tools(fixture())) mcp += line + " ";
     EXPECT_NE(mcp.find("as tools: `tip` and `coil`, listed"), std::string::npos) << mcp;
-    EXPECT_NE(mcp.find("plus `rate` for `tip`, an `enum` of the names 10 % and 15 % (matched"), std::string::npos)
+    EXPECT_NE(mcp.find("plus `rate` for `tip`, an `enum` of the names \"10 %\" and \"15 %\" (matched"), std::string::npos)
         << mcp;
     EXPECT_NE(mcp.find("its default (0, 1 for `people` and \"10 %\" for `rate`)."), std::string::npos) << mcp;
+    // No line breaks in a code span or a quoted name.
+    EXPECT_EQ(wrapped("a `b c` \"d e\" f", 3), (Lines{"a", "`b c`", "\"d e\"", "f"}));
     EXPECT_EQ(readme_intro(fixture()), Lines{"Tessivo is a small, exact calculator suite for the Linux desktop: Tip "
                                              "& Split and Coil."});
 }

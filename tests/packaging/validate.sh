@@ -33,7 +33,7 @@ if [ -n "$bin" ]; then
   tools+=" $(tr -d '"' <<<"${BASH_REMATCH[1]}" | tr ',' ' ')"
 fi
 for tool in $tools; do
-  grep -qE "^ {7}$tool( |$)" <<<"$page" || fail "man page does not describe the tool $tool"
+  grep -qE "^ {7}$tool( |$)" <<<"$page" || fail "man page does not describe the tool $tool (run tools/docs)"
 done
 echo "man page: no warnings"
 
