@@ -49,6 +49,61 @@ std::string without_payloads(std::string text) {
     return text;
 }
 
+// An example of tessivo-mcp: each request line is kept and followed by the
+// server's response, at the request's indentation.
+Lines mcp_examples(const Section& section, const Sources& sources) {
+    Lines lines;
+    bool after_request = false;
+    for (const auto& line : section.lines) {
+        const std::size_t indent = std::min(line.find_first_not_of(' '), line.size());
+        const std::string_view text = std::string_view(line).substr(indent);
+        const bool request = text.starts_with("{\"jsonrpc\"") && text.find("\"method\"") != std::string_view::npos;
+        if (request) {
+            lines.push_back(line);
+            lines.push_back(line.substr(0, indent) + sources.mcp_response(text));
+            after_request = true;
+        } else if (text.starts_with("{")) {
+            if (!after_request) throw std::runtime_error("a response \"" + line + "\" without its request before it");
+            after_request = false;  // written with its request
+        } else {
+            lines.push_back(line);
+            after_request = false;
+        }
+    }
+    return lines;
+}
+
+// An example of the daemon in a manual page: each shell command's requests,
+// \(aq{...}\(aq, are kept and its replies follow the line that runs the daemon.
+Lines man_daemon_examples(const Section& section, const Sources& sources) {
+    Lines lines;
+    std::vector<std::string> requests;
+    for (const auto& line : section.lines) {
+        if (line.starts_with("{")) continue;  // a reply, written after its command
+        lines.push_back(line);
+        for (std::size_t at = line.find("\\(aq{"); at != std::string::npos; at = line.find("\\(aq{", at + 1)) {
+            const std::size_t end = line.find("}\\(aq", at);
+            if (end == std::string::npos) break;
+            std::string request;
+            for (std::size_t i = at + 4; i <= end; ++i) {
+                if (line.compare(i, 2, "\\-") == 0 || line.compare(i, 2, "\\e") == 0) {
+                    request += line[i + 1] == '-' ? '-' : '\\';
+                    ++i;
+                } else {
+                    request += line[i];
+                }
+            }
+            requests.push_back(request);
+        }
+        if (line.find("tessivo \\-\\-daemon") != std::string::npos) {
+            for (const auto& request : requests) lines.push_back(troff(sources.daemon_reply(request)));
+            requests.clear();
+        }
+    }
+    if (!requests.empty()) throw std::runtime_error("requests without a line that runs \"tessivo \\-\\-daemon\"");
+    return lines;
+}
+
 Lines mcp_discover(const Sources& sources) {
     const std::string discover =
         R"({"jsonrpc":"2.0","id":1,"method":"server/discover","params":{"_meta":{)"
@@ -70,10 +125,11 @@ std::string read_all(int fd) {
     return text;
 }
 
-// tessivo-mcp's first response line to `message`, served by its own loop.
-std::string mcp_response(std::string_view message) {
+// tessivo-mcp's last response line to `messages`, served by its own loop.
+std::string last_response(const std::vector<std::string>& messages) {
     const int in = memory_file(), out = memory_file(), err = memory_file();
-    const std::string line = std::string(message) + "\n";
+    std::string line;
+    for (const auto& message : messages) line += message + "\n";
     const bool written = write(in, line.data(), line.size()) == static_cast<ssize_t>(line.size());
     lseek(in, 0, SEEK_SET);
     const int status = written ? mcp::run(in, out, err) : 1;
@@ -83,7 +139,19 @@ std::string mcp_response(std::string_view message) {
     close(out);
     close(err);
     if (status != 0 || response.empty()) throw std::runtime_error("tessivo-mcp gave no response: " + errors);
-    return response.substr(0, response.find('\n'));
+    response.pop_back();  // its line feed
+    return response.substr(response.rfind('\n') + 1);
+}
+
+// Alone when the message names its revision in _meta, else in a session of
+// the newest revision with the handshake.
+std::string mcp_response(std::string_view message) {
+    if (message.find("\"io.modelcontextprotocol/protocolVersion\"") != std::string_view::npos) {
+        return last_response({std::string(message)});
+    }
+    return last_response({R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25",)"
+                          R"("capabilities":{},"clientInfo":{"name":"tools/docs","version":"1"}}})",
+                          R"({"jsonrpc":"2.0","method":"notifications/initialized"})", std::string(message)});
 }
 
 }  // namespace
@@ -92,10 +160,12 @@ const std::vector<Document>& documents() {
     static const std::vector<Document> all{
         {"README.md",
          Comments::Html,
-         {"calculators", "daemon-examples", "daemon-tools", "mcp-discover", "mcp-tools", "mcp-notes"}},
+         {"calculators", "daemon-examples", "daemon-tools", "mcp-examples", "mcp-discover", "mcp-tools", "mcp-notes",
+          "mcp-examples", "mcp-examples"}},
         {"packaging/tessivo.1",
          Comments::Troff,
-         {"man-calculators", "man-list-reply", "man-calculator-tools", "man-unknown-tool", "man-refusals"}},
+         {"man-calculators", "man-list-reply", "man-calculator-tools", "man-unknown-tool", "man-refusals",
+          "man-daemon-examples"}},
         {"packaging/tessivo-mcp.1", Comments::Troff, {"man-mcp-tools"}},
         {"packaging/io.github.tessivo.Tessivo.metainfo.xml", Comments::Html, {"metainfo-calculators"}},
     };
@@ -114,6 +184,8 @@ std::vector<std::string> section_lines(const Section& section, const Sources& so
     if (name == "daemon-examples") return daemon_examples(section, sources);
     if (name == "daemon-tools") return readme_daemon_tools(calculators);
     if (name == "mcp-discover") return mcp_discover(sources);
+    if (name == "mcp-examples") return mcp_examples(section, sources);
+    if (name == "man-daemon-examples") return man_daemon_examples(section, sources);
     if (name == "mcp-tools") return readme_mcp_tools(calculators);
     if (name == "mcp-notes") return readme_notes(calculators);
     if (name == "man-calculators") return man_summary(calculators);

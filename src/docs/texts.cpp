@@ -66,6 +66,13 @@ void code_points(std::string_view text, Visit visit) {
     }
 }
 
+// A name in troff whose spaces do not break the line ("10 %").
+std::string unbroken(std::string_view name) {
+    std::string out;
+    for (char c : troff(name)) out += c == ' ' ? std::string("\\~") : std::string(1, c);
+    return out;
+}
+
 // A macro's argument: in double quotes when it holds a space.
 std::string troff_argument(std::string_view text) {
     std::string escaped = troff(text);
@@ -241,18 +248,19 @@ Lines man_calculator_tools(const Calculators& calculators) {
         lines.insert(lines.end(), {".TP", ".B " + c.tool, troff(c.catalogue), "Inputs:"});
         for (std::size_t i = 0; i < c.inputs.size(); ++i) {
             const auto& input = c.inputs[i];
-            std::string about = input.meaning;
+            std::string about = troff(input.meaning);
             if (!input.rows.empty()) {
-                std::vector<std::string> rows(input.rows.begin(), input.rows.end());
+                std::vector<std::string> rows;
+                for (const auto& row : input.rows) rows.push_back(unbroken(row));
                 about += ": " + in_a_sentence(rows) +
                          ", matched without regard to case, with no trimming and no partial match; any other "
                          "name, or a value that is not a string, means " +
-                         input.rows.front();
+                         unbroken(input.rows.front());
             } else if (input.fallback != 0) {
                 about += "; default " + trim_f(input.fallback);
             }
             lines.push_back(".B " + input.name);
-            lines.push_back("(" + troff(about) + (i + 1 == c.inputs.size() ? ")." : "),"));
+            lines.push_back("(" + about + (i + 1 == c.inputs.size() ? ")." : "),"));
         }
         lines.emplace_back("Reply members:");
         for (std::size_t i = 0; i < c.results.size(); ++i) {

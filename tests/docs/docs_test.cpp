@@ -139,8 +139,8 @@ TEST(Texts, TheReadmeTablesFollowTheInputsTheirDefaultsChoicesAndRefusals) {
 TEST(Texts, TheManPageEntriesAreEscapedTroff) {
     const auto entries = man_calculator_tools(fixture());
     for (const char* line : {".B tip", "Tip & Split \\[u2014] share a bill.", ".B rate",
-                             "(tip rate: 10 % and 15 %, matched without regard to case, with no trimming and no "
-                             "partial match; any other name, or a value that is not a string, means 10 %),",
+                             "(tip rate: 10\\~% and 15\\~%, matched without regard to case, with no trimming and no "
+                             "partial match; any other name, or a value that is not a string, means 10\\~%),",
                              "(people sharing, at least 1; default 1).", ".B tip", ".",
                              "(inductance, such as \"2 \\[u03A9]\\-s\").", ".RB \\(lq \"turns must be positive\" \\(rq.",
                              "turns is 0: no inductance, shown as 0"}) {
@@ -171,6 +171,25 @@ TEST(Texts, DaemonExamplesGetTheDaemonsRepliesAndKeepTheirRequests) {
     EXPECT_EQ(section_lines(examples, sources), (Lines{"    \u2192 one", "    \u2190 reply to one", "    \u2192 two",
                                                       "    \u2190 reply to two", "", "text"}));
     const Section orphan{"daemon-examples", 1, {"text", "    \u2190 stale"}};
+    EXPECT_THROW(section_lines(orphan, sources), std::runtime_error);
+
+    // In a manual page: the requests of a shell command, troff unescaped, and
+    // their replies after the line that runs the daemon.
+    const Section man{"man-daemon-examples", 1,
+                      {".EX", "$ printf \\(aq{\"a\":\\-1}\\(aq \\(aq{\"b\":\"\\e\"}\\(aq \\e", "  | tessivo \\-\\-daemon",
+                       "{\"stale\":1}", ".EE"}};
+    EXPECT_EQ(section_lines(man, sources),
+              (Lines{".EX", man.lines[1], man.lines[2], "reply to {\"a\":\\-1}", "reply to {\"b\":\"\\e\"}", ".EE"}));
+    const Section unanswered{"man-daemon-examples", 1, {"$ echo \\(aq{}\\(aq"}};
+    EXPECT_THROW(section_lines(unanswered, sources), std::runtime_error);
+}
+
+TEST(Texts, McpExamplesGetTheServersResponsesAtTheirRequestsIndentation) {
+    Sources sources{fixture(), {}, [](std::string_view message) { return "response to " + std::string(message); }};
+    const std::string request = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
+    const Section examples{"mcp-examples", 1, {"      " + request, "      {\"stale\":1}", "text"}};
+    EXPECT_EQ(section_lines(examples, sources), (Lines{"      " + request, "      response to " + request, "text"}));
+    const Section orphan{"mcp-examples", 1, {"      {\"id\":1}"}};
     EXPECT_THROW(section_lines(orphan, sources), std::runtime_error);
 }
 
