@@ -18,25 +18,59 @@ constexpr std::string_view kIndent = "    ";
 constexpr std::string_view kRequestMark = "    \u2192 ";
 constexpr std::string_view kReplyMark = "    \u2190 ";
 
-// An example of the daemon: each request line "→ ..." is kept and followed
-// by the daemon's reply "← ..."; the lines around them are kept.
-Lines daemon_examples(const Section& section, const Sources& sources) {
+enum class ExampleLine { Request, Reply, Other };
+
+// Lines of examples: each request line is kept and followed by its reply,
+// made again; the old reply after it is dropped, and one without a request
+// before it is a fault.
+template <class KindOf, class ReplyTo>
+Lines with_replies(const Section& section, KindOf kind_of, ReplyTo reply_to) {
     Lines lines;
     bool after_request = false;
     for (const auto& line : section.lines) {
-        if (line.starts_with(kReplyMark)) {
-            if (!after_request) throw std::runtime_error("a reply \"" + line + "\" without its request before it");
-            after_request = false;  // written with its request
-        } else if (line.starts_with(kRequestMark)) {
-            lines.push_back(line);
-            lines.push_back(std::string(kReplyMark) + sources.daemon_reply(line.substr(kRequestMark.size())));
-            after_request = true;
-        } else {
-            lines.push_back(line);
-            after_request = false;
+        const ExampleLine kind = kind_of(line);
+        if (kind == ExampleLine::Reply && !after_request) {
+            throw std::runtime_error("a reply \"" + line + "\" without its request before it");
         }
+        if (kind != ExampleLine::Reply) lines.push_back(line);
+        if (kind == ExampleLine::Request) lines.push_back(reply_to(line));
+        after_request = kind == ExampleLine::Request;
     }
     return lines;
+}
+
+// The daemon's: "→ request" and "← reply".
+Lines daemon_examples(const Section& section, const Sources& sources) {
+    return with_replies(
+        section,
+        [](const std::string& line) {
+            return line.starts_with(kRequestMark) ? ExampleLine::Request
+                   : line.starts_with(kReplyMark) ? ExampleLine::Reply
+                                                  : ExampleLine::Other;
+        },
+        [&](const std::string& line) {
+            return std::string(kReplyMark) + sources.daemon_reply(line.substr(kRequestMark.size()));
+        });
+}
+
+std::size_t indent_of(const std::string& line) { return std::min(line.find_first_not_of(' '), line.size()); }
+
+// tessivo-mcp's: a request (a message with a method), then its response at
+// the request's indentation.
+Lines mcp_examples(const Section& section, const Sources& sources) {
+    return with_replies(
+        section,
+        [](const std::string& line) {
+            const std::string_view text = std::string_view(line).substr(indent_of(line));
+            if (text.starts_with("{\"jsonrpc\"") && text.find("\"method\"") != std::string_view::npos) {
+                return ExampleLine::Request;
+            }
+            return text.starts_with("{") ? ExampleLine::Reply : ExampleLine::Other;
+        },
+        [&](const std::string& line) {
+            const std::size_t indent = indent_of(line);
+            return line.substr(0, indent) + sources.mcp_response(std::string_view(line).substr(indent));
+        });
 }
 
 // The response with every base64 payload cut short, as an example shows it.
@@ -47,30 +81,6 @@ std::string without_payloads(std::string text) {
         text.replace(from, text.find('"', from) - from, "\u2026");
     }
     return text;
-}
-
-// An example of tessivo-mcp: each request line is kept and followed by the
-// server's response, at the request's indentation.
-Lines mcp_examples(const Section& section, const Sources& sources) {
-    Lines lines;
-    bool after_request = false;
-    for (const auto& line : section.lines) {
-        const std::size_t indent = std::min(line.find_first_not_of(' '), line.size());
-        const std::string_view text = std::string_view(line).substr(indent);
-        const bool request = text.starts_with("{\"jsonrpc\"") && text.find("\"method\"") != std::string_view::npos;
-        if (request) {
-            lines.push_back(line);
-            lines.push_back(line.substr(0, indent) + sources.mcp_response(text));
-            after_request = true;
-        } else if (text.starts_with("{")) {
-            if (!after_request) throw std::runtime_error("a response \"" + line + "\" without its request before it");
-            after_request = false;  // written with its request
-        } else {
-            lines.push_back(line);
-            after_request = false;
-        }
-    }
-    return lines;
 }
 
 // An example of the daemon in a manual page: each shell command's requests,
