@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <memory>
 
 #include "gui/qt/box.hpp"
@@ -54,6 +55,34 @@ TEST(PanelCacheStyle, BoxesLookAsWithTheFrameDrawnAfresh) {
         EXPECT_EQ(box->grab().toImage(), copied) << c.state;
         box->setStyle(&PanelCacheStyle::shared());
     }
+}
+
+// Every widget's palette is a copy of its own: boxes that look the same must
+// share one panel, not keep one each.
+TEST(PanelCacheStyle, BoxesOfOneLookShareOnePanel) {
+    Shown shown;
+    QLineEdit* first = shown.box("elec.hours");
+    QLineEdit* second = shown.box("elec.days");
+    ASSERT_EQ(first->size(), second->size());
+    ASSERT_FALSE(first->hasFocus() || second->hasFocus());
+    ASSERT_NE(first->palette().cacheKey(), second->palette().cacheKey());
+    auto key = [](QLineEdit& box) {
+        QStyleOptionFrame frame;
+        frame.initFrom(&box);
+        frame.lineWidth = 1;
+        return PanelCacheStyle::panel_key(frame, 1.0).toStdString();
+    };
+    EXPECT_EQ(key(*first), key(*second));
+
+    QPalette other = second->palette();
+    other.setColor(QPalette::Base, Qt::yellow);
+    second->setPalette(other);
+    EXPECT_NE(key(*first), key(*second));
+    QPalette gradient = first->palette();
+    gradient.setBrush(QPalette::Base, QLinearGradient(0, 0, 1, 1));
+    first->setPalette(gradient);
+    second->setPalette(gradient);
+    EXPECT_NE(key(*first), key(*second)) << "a brush more than a colour: the palettes are told apart as they are";
 }
 
 }  // namespace
