@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up cost of the desktop window against the floor of Qt 6 Widgets itself,
 # all under Xvfb: the time from starting the process to its window being
-# mapped, and the resident memory 2 s after that. Median of RUNS runs each,
+# mapped and to its first frame reaching the server (its first XDamage
+# report), and the resident memory 2 s after that. Median of RUNS runs each,
 # taken in turns. The desktop window opens at 1024x768, so the floor it is set
 # against is a bare window of that size whose one label is placed by a layout
 # (bench/qt_floor/floor.cpp): it loads the fonts before it is mapped, as any
@@ -52,7 +53,7 @@ if [ -n "$accessibility" ]; then
   /usr/bin/python3 "$repo/tests/gui/e2e/atspi_walk.py" enable || fail "cannot turn on assistive technology"
 fi
 
-measure() {  # title program [args] -> "ms kib"
+measure() {  # title program [args] -> "mapped_ms kib first_frame_ms"
   "$floor_build/map_watch" "$1" 2 "${@:2}" || fail "no measure of $2 (Xvfb: $(cat "$work/xvfb.log"))"
 }
 
@@ -69,17 +70,18 @@ done
 median() {  # column file
   sort -n -k"$1","$1" "$2" | awk -v col="$1" '{ v[NR] = $col } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-floor_ms=$(median 1 "$work/floor") floor_kib=$(median 2 "$work/floor")
-sized_ms=$(median 1 "$work/floor_sized") sized_kib=$(median 2 "$work/floor_sized")
-app_ms=$(median 1 "$work/tessivo") app_kib=$(median 2 "$work/tessivo")
+floor_ms=$(median 1 "$work/floor") floor_kib=$(median 2 "$work/floor") floor_frame=$(median 3 "$work/floor")
+sized_ms=$(median 1 "$work/floor_sized") sized_kib=$(median 2 "$work/floor_sized") sized_frame=$(median 3 "$work/floor_sized")
+app_ms=$(median 1 "$work/tessivo") app_kib=$(median 2 "$work/tessivo") app_frame=$(median 3 "$work/tessivo")
 
-awk -v fm="$floor_ms" -v fk="$floor_kib" -v sm="$sized_ms" -v sk="$sized_kib" \
-    -v am="$app_ms" -v ak="$app_kib" -v runs="$runs" -v a11y="${accessibility:+ with the accessibility bridge active}" 'BEGIN {
+awk -v fm="$floor_ms" -v fk="$floor_kib" -v ff="$floor_frame" -v sm="$sized_ms" -v sk="$sized_kib" \
+    -v sf="$sized_frame" -v am="$app_ms" -v ak="$app_kib" -v af="$app_frame" -v runs="$runs" \
+    -v a11y="${accessibility:+ with the accessibility bridge active}" 'BEGIN {
   printf "GUI start-up under Xvfb%s, median of %d runs each\n", a11y, runs
-  printf "%-28s %20s %26s\n", "", "start to mapped (ms)", "resident after 2 s (MiB)"
-  printf "%-28s %20.1f %26.1f\n", "Qt floor at 1024x768", sm, sk / 1024
-  printf "%-28s %20.1f %26.1f\n", "Qt label sized to its text", fm, fk / 1024
-  printf "%-28s %20.1f %26.1f\n", "tessivo", am, ak / 1024
-  printf "%-28s %20.2f %26.2f   (target: at most 1.15)\n", "tessivo / floor 1024x768", am / sm, ak / sk
-  printf "%-28s %20.2f %26.2f\n", "tessivo / label", am / fm, ak / fk
+  printf "%-28s %12s %13s %15s\n", "", "mapped (ms)", "painted (ms)", "resident (MiB)"
+  printf "%-28s %12.1f %13.1f %15.1f\n", "Qt floor at 1024x768", sm, sf, sk / 1024
+  printf "%-28s %12.1f %13.1f %15.1f\n", "Qt label sized to its text", fm, ff, fk / 1024
+  printf "%-28s %12.1f %13.1f %15.1f\n", "tessivo", am, af, ak / 1024
+  printf "%-28s %12.2f %13.2f %15.2f   (target: at most 1.15)\n", "tessivo / floor 1024x768", am / sm, af / sf, ak / sk
+  printf "%-28s %12.2f %13.2f %15.2f\n", "tessivo / label", am / fm, af / ff, ak / fk
 }'

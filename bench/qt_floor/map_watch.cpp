@@ -1,8 +1,11 @@
 // Starts a program and times it to its window: prints the milliseconds from
 // just before the program is started to the X server mapping a top-level
 // window with the given title, then the program's resident memory in KiB
-// SECONDS later. The program is then ended.
+// SECONDS later, then the milliseconds to the window's first frame: the first
+// XDamage report on it, its painted pixels having reached the server. The
+// program is then ended.
 // usage: map_watch TITLE SECONDS PROGRAM [ARGS...]
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -16,6 +19,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unordered_set>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +69,15 @@ int main(int argc, char** argv) {
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
     const xcb_atom_t net_wm_name = atom(c, "_NET_WM_NAME");
+    // Damage is watched on every top-level window from its creation: by the
+    // time the window is mapped and titled, its first frame may be on its way.
+    const xcb_query_extension_reply_t* damage_extension = xcb_get_extension_data(c, &xcb_damage_id);
+    if (!damage_extension || !damage_extension->present) {
+        std::fputs("map_watch: the X server has no DAMAGE extension\n", stderr);
+        return 1;
+    }
+    const uint8_t damage_notify = damage_extension->first_event + XCB_DAMAGE_NOTIFY;
+    std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
     xcb_flush(c);
 
     const Clock::time_point start = Clock::now();
@@ -75,33 +88,50 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
-    double mapped_ms = -1;
-    while (mapped_ms < 0 && Clock::now() - start < std::chrono::seconds(30)) {
+    double mapped_ms = -1, frame_ms = -1;
+    xcb_window_t shown = XCB_NONE;
+    std::unordered_set<xcb_window_t> painted;  // damaged before they were known to be the one
+    auto ms_since_start = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    while (frame_ms < 0 && Clock::now() - start < std::chrono::seconds(30)) {
         std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_poll_for_event(c), &std::free);
         if (!event) {
             pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
             poll(&fd, 1, 50);
             continue;
         }
-        if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY) continue;
-        const Clock::time_point at = Clock::now();
-        const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event.get())->window;
-        if (property_text(c, window, net_wm_name) == title || property_text(c, window, XCB_ATOM_WM_NAME) == title)
-            mapped_ms = std::chrono::duration<double, std::milli>(at - start).count();
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY) {
+            const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event.get());
+            xcb_damage_create(c, xcb_generate_id(c), created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+            xcb_flush(c);
+        } else if (type == damage_notify) {
+            const xcb_window_t window = reinterpret_cast<xcb_damage_notify_event_t*>(event.get())->drawable;
+            if (window == shown) frame_ms = ms_since_start();
+            if (shown == XCB_NONE) painted.insert(window);
+        } else if (type == XCB_MAP_NOTIFY && shown == XCB_NONE) {
+            const double at = ms_since_start();
+            const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event.get())->window;
+            if (property_text(c, window, net_wm_name) == title || property_text(c, window, XCB_ATOM_WM_NAME) == title) {
+                mapped_ms = at;
+                shown = window;
+                if (painted.count(window)) frame_ms = at;
+            }
+        }
     }
 
     long rss = -1;
-    if (mapped_ms >= 0) {
+    if (frame_ms >= 0) {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         rss = resident_kib(pid);
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(c);
-    if (mapped_ms < 0 || rss < 0) {
-        std::fprintf(stderr, "map_watch: no window titled '%s' within 30 s\n", title.c_str());
+    if (frame_ms < 0 || rss < 0) {
+        std::fprintf(stderr, "map_watch: no window titled '%s' %s within 30 s\n", title.c_str(),
+                     mapped_ms < 0 ? "mapped" : "painted");
         return 1;
     }
-    std::printf("%.1f %ld\n", mapped_ms, rss);
+    std::printf("%.1f %ld %.1f\n", mapped_ms, rss, frame_ms);
     return 0;
 }
