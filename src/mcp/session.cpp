@@ -177,7 +177,7 @@ Outcome Session::dispatch(const MessageFields& message, std::string_view method,
     if (method == "tools/list") {
         // One page holds every tool, so no cursor was ever handed out.
         if (message.cursor.present()) return error(jsonrpc::kInvalidParams, "Invalid params: unknown cursor");
-        return WrittenResult{tools_list_json(protocol_version_)};
+        return WrittenResult{tools_list()};
     }
     if (resources::is_resource_method(method)) return resources::answer(message, method, false);
     return call_tool(message, protocol_version_);
@@ -192,6 +192,17 @@ Outcome Session::initialize(const MessageFields& message) {
     }
     protocol_version_ = negotiate_version(message.protocol_version.text);
     return json::Value(initialize_result(protocol_version_));
+}
+
+std::string_view Session::tools_list() {
+    // The session's version views storage that outlives it, so the same view is the same version.
+    const bool same_version = tools_list_version_.data() == protocol_version_.data() &&
+                              tools_list_version_.size() == protocol_version_.size();
+    if (tools_list_.empty() || !same_version) {
+        tools_list_ = tools_list_json(protocol_version_);
+        tools_list_version_ = protocol_version_;
+    }
+    return tools_list_;
 }
 
 }  // namespace tessivo::mcp

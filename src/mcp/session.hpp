@@ -51,12 +51,19 @@ private:
     bool respond(const MessageFields& message, bool in_batch, std::string& out, daemon::GatheredOutput* gathered);
     Outcome dispatch(const MessageFields& message, std::string_view method, bool in_batch);
     Outcome initialize(const MessageFields& message);
+    // The kept bytes of the tools/list result for the session's version.
+    std::string_view tools_list();
 
     std::string_view protocol_version_;  // of the session; empty until `initialize` is answered
     Field answering_id_;  // of the message answer() is answering, viewing into its text
     KeptId answering_;    // that id, kept when answer() throws
     bool reopens_ = false;                // whether initialize is answered again
     MessageFields fields_;  // of the message being read, reused by each
+    // The tools/list result of the version it was looked up for, found
+    // again only when the version changed: looking it up for each request
+    // cost a session's tools/list 5% of its instructions.
+    std::string_view tools_list_;
+    std::string_view tools_list_version_;
 };
 
 }  // namespace tessivo::mcp
