@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <cstddef>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,7 +30,21 @@
 // comes with its value and its literal text. A sink that wants the elements of
 // a top-level array one by one counts the depth itself. After an error the
 // sink has seen part of the document; callers drop what it built.
+//
+// A sink may also know an object by its bytes (see KnowsObjects): asked
+// where each object starts, it either takes the object as read and names the
+// position past it, or leaves it to be read as usual.
 namespace tessivo::json {
+
+// A sink with `char* known_object(char* at, const char* end)`, asked at the
+// opening brace of each object: null to have the object read as usual, or
+// the position past it when the sink has taken it from bytes it read before.
+// Such a sink is told where each object ends, by `end_object(const char*
+// after)`, instead of `end_object()`.
+template <typename Sink>
+concept KnowsObjects = requires(Sink& sink, char* at) {
+    { sink.known_object(at, at) } -> std::same_as<char*>;
+};
 
 // Arrays and objects nested this deep are refused.
 inline constexpr std::size_t kMaxNesting = 128;
@@ -115,6 +130,13 @@ public:
                 case '{':
                 case '[': {
                     const bool object = *p == '{';
+                    if constexpr (KnowsObjects<Sink>) {
+                        char* const known = object ? sink_.known_object(p, end_) : nullptr;
+                        if (known != nullptr) {
+                            p = known;  // what follows it is read as usual
+                            break;
+                        }
+                    }
                     // Checked before the container opens, so hostile nesting costs one bit a level.
                     if (open_.depth() + 1 >= options_.max_nesting) {
                         return fail_at(p, ParseErrorCode::RecursionLimitExceeded);
@@ -193,7 +215,11 @@ public:
                     const bool closed_object = in_object();
                     open_.pop();
                     if (closed_object) {
-                        sink_.end_object();
+                        if constexpr (KnowsObjects<Sink>) {
+                            sink_.end_object(p);
+                        } else {
+                            sink_.end_object();
+                        }
                     } else {
                         sink_.end_array();
                     }

@@ -35,6 +35,11 @@ struct MessageEnvelope {
     Field meta_protocol_version, meta_client_capabilities;
 };
 
+// Every field filled from inside params._meta, for what clears them and
+// what remembers them (remembered_meta.hpp).
+inline constexpr std::array kMetaMembers{&MessageEnvelope::meta_protocol_version,
+                                         &MessageEnvelope::meta_client_capabilities};
+
 struct MessageFields : MessageEnvelope {
     // Of arguments, when it is an object: its members as a calculator reads them,
     daemon::Request argument_members;

@@ -9,6 +9,7 @@
 #include "json/number.hpp"
 #include "daemon/request_sink.hpp"
 #include "mcp/message.hpp"
+#include "mcp/remembered_meta.hpp"
 
 namespace tessivo::mcp {
 
@@ -30,8 +31,12 @@ public:
     // is read: kept by the caller from one text to the next, its argument
     // table is made once, not for every message (8% of a tools/list's
     // instructions).
-    MessageSink(MessageFields& fields, const char* text_end, ElementHandler on_element)
-        : text_end_(text_end), on_element_(std::move(on_element)), fields_(fields) {}
+    // `meta`, when given, is the _meta a client sent before: kept by the
+    // caller from one text to the next too, it is taken from there when the
+    // same bytes come again.
+    MessageSink(MessageFields& fields, const char* text_end, ElementHandler on_element,
+                RememberedMeta* meta = nullptr)
+        : text_end_(text_end), on_element_(std::move(on_element)), fields_(fields), meta_(meta) {}
 
     // After reading: whether the text was a batch, and of how many elements.
     bool is_batch() const { return batch_; }
@@ -54,13 +59,13 @@ public:
         }
         ++depth_;
     }
-    void end_object() {
+    void end_object(const char* after) {
         if (arguments_) arguments_->end_object();
-        close();
+        close(after);
     }
     void end_array() {
         if (arguments_) arguments_->end_array();
-        close();
+        close(nullptr);
     }
     void key(std::string_view key);
     void string(std::string_view text) {
@@ -79,11 +84,18 @@ public:
         if (arguments_) return arguments_->null();
         value(Field::Kind::Null, {});
     }
+    // At an object: when it is the value of params._meta and its bytes are
+    // the remembered ones, the position past it; otherwise null, to read it.
+    char* known_object(char* at, const char* end) {
+        if (next_field_ != &fields_.meta || meta_ == nullptr) return nullptr;
+        return recall_meta(at, end);
+    }
 
 private:
     const char* text_end_;
     ElementHandler on_element_;
     MessageFields& fields_;
+    RememberedMeta* meta_;
     bool batch_ = false;
     std::size_t batch_size_ = 0;
 
@@ -100,8 +112,13 @@ private:
 
     // Every value outside the arguments, as it begins.
     void value(Field::Kind kind, std::string_view text);
-    void close();
+    char* recall_meta(char* at, const char* end);
+    // `after` ends the object closed, null for an array.
+    void close(const char* after);
     void begin_message(Field::Kind kind);
+    void clear_meta_members() {
+        for (const auto member : kMetaMembers) fields_.*member = Field{};
+    }
     void end_element();
 };
 
@@ -128,6 +145,7 @@ inline Field* params_member(MessageFields& fields, std::string_view key) {
     return nullptr;
 }
 
+// Every field it fills is one of kMetaMembers.
 inline Field* meta_member(MessageFields& fields, std::string_view key) {
     if (key == "io.modelcontextprotocol/protocolVersion") return &fields.meta_protocol_version;
     if (key == "io.modelcontextprotocol/clientCapabilities") return &fields.meta_client_capabilities;
@@ -163,11 +181,11 @@ inline Field* meta_member(MessageFields& fields, std::string_view key) {
     // Of a repeated member the later one counts, with nothing left of the earlier.
     if (field == &fields_.params) {
         fields_.protocol_version = fields_.cursor = fields_.name = fields_.arguments = fields_.meta = fields_.uri = Field{};
-        fields_.meta_protocol_version = fields_.meta_client_capabilities = Field{};
+        clear_meta_members();
         fields_.clear_arguments();
         if (kind == Field::Kind::Object) params_depth_ = depth_ + 1;
     } else if (field == &fields_.meta) {
-        fields_.meta_protocol_version = fields_.meta_client_capabilities = Field{};
+        clear_meta_members();
         if (kind == Field::Kind::Object) meta_depth_ = depth_ + 1;
     } else if (field == &fields_.arguments) {
         fields_.clear_arguments();
@@ -179,13 +197,26 @@ inline Field* meta_member(MessageFields& fields, std::string_view key) {
     }
 }
 
-inline void MessageSink::close() {
+// Out of line: a request takes it once, as a rule.
+[[gnu::noinline]] inline char* MessageSink::recall_meta(char* at, const char* end) {
+    char* const after = meta_->recall(at, end, fields_);
+    if (after != nullptr) {
+        // As reading the object would have left them.
+        next_field_ = nullptr;
+        fields_.meta = Field{Field::Kind::Object, {}};
+    }
+    return after;
+}
+
+inline void MessageSink::close(const char* after) {
     const std::size_t inside = depth_--;
     if (inside == arguments_depth_) {
         arguments_depth_ = 0;
         arguments_.reset();
     } else if (inside == meta_depth_) {
+        // An object: only one is read at meta_depth_.
         meta_depth_ = 0;
+        if (meta_ != nullptr) meta_->remember(after, fields_);
     } else if (inside == params_depth_) {
         params_depth_ = 0;
     } else if (inside == message_depth_) {

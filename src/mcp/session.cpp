@@ -99,7 +99,7 @@ void Session::answer_message(std::span<char> text, std::string& out, daemon::Gat
             }
         };
     }
-    MessageSink sink(fields_, text.data() + text.size(), std::move(on_element));
+    MessageSink sink(fields_, text.data() + text.size(), std::move(on_element), &meta_);
     if (const auto failure = json::read(text, sink, kMessageReadOptions)) {
         out.resize(start);
         jsonrpc::write_error({}, error(jsonrpc::kParseError, "Parse error: " + failure->describe()), out);

@@ -9,6 +9,7 @@
 #include "mcp/kept_id.hpp"
 #include "mcp/message.hpp"
 #include "mcp/outcome.hpp"
+#include "mcp/remembered_meta.hpp"
 
 namespace tessivo::mcp {
 
@@ -59,6 +60,7 @@ private:
     KeptId answering_;    // that id, kept when answer() throws
     bool reopens_ = false;                // whether initialize is answered again
     MessageFields fields_;  // of the message being read, reused by each
+    RememberedMeta meta_;   // the last _meta read, taken again when it comes again
     // The tools/list result of the version it was looked up for, found
     // again only when the version changed: looking it up for each request
     // cost a session's tools/list 5% of its instructions.

@@ -42,11 +42,49 @@ json::Object tool_error(std::string text) {
     return result;
 }
 
-json::Object protocol_error(std::string message) {
+json::Object protocol_error(std::string message, std::int64_t code = -32602) {
     json::Object error;
-    error.set("code", json::Value(std::int64_t{-32602}));
+    error.set("code", json::Value(code));
     error.set("message", json::Value(std::move(message)));
     return error;
+}
+
+constexpr std::string_view kStateless = "2026-07-28";
+constexpr std::string_view kVersionKey = "io.modelcontextprotocol/protocolVersion";
+
+// The version a request names in params._meta, if it names one.
+const json::Value* named_version(const json::Value* params) {
+    const json::Value* meta = params != nullptr ? find(*params, "_meta") : nullptr;
+    return meta != nullptr ? find(*meta, kVersionKey) : nullptr;
+}
+
+// What a request naming its version must hold besides, or the error that says
+// what it lacks; empty when it is whole.
+json::Object stateless_problem(const json::Value* params) {
+    if (params == nullptr || params->as_object() == nullptr) {
+        return protocol_error("Invalid params: params must be an object holding _meta");
+    }
+    const json::Value* version = named_version(params);
+    if (version == nullptr) return protocol_error("Invalid params: _meta needs " + std::string(kVersionKey));
+    if (version->as_string() == nullptr) {
+        return protocol_error("Invalid params: " + std::string(kVersionKey) + " must be a string");
+    }
+    if (*version->as_string() != kStateless) {
+        json::Object data;
+        data.set("requested", *version);
+        data.set("supported", json::Value(json::Array{json::Value(kStateless)}));
+        json::Object error = protocol_error("Unsupported protocol version", -32022);
+        error.set("data", json::Value(std::move(data)));
+        return error;
+    }
+    const json::Value* capabilities = find(*find(*params, "_meta"), "io.modelcontextprotocol/clientCapabilities");
+    if (capabilities == nullptr) {
+        return protocol_error("Invalid params: _meta needs io.modelcontextprotocol/clientCapabilities");
+    }
+    if (capabilities->as_object() == nullptr) {
+        return protocol_error("Invalid params: io.modelcontextprotocol/clientCapabilities must be an object");
+    }
+    return {};
 }
 
 std::string quoted(std::string_view text) {
@@ -177,11 +215,31 @@ json::Object tool_result(std::string_view reply_text, const std::vector<std::str
     return result;
 }
 
-std::string response(std::string_view request_text, std::string_view version, bool stateless) {
-    const json::Value request = parse(request_text);
+std::string response(std::string_view request_text, std::string_view session_version) {
+    json::ParseResult parsed = json::parse(request_text);
+    json::Object response;
+    response.set("jsonrpc", json::Value("2.0"));
+    if (const auto* failure = std::get_if<json::ParseError>(&parsed)) {
+        response.set("error", json::Value(protocol_error("Parse error: " + failure->describe(), -32700)));
+        return json::to_string(json::Value(std::move(response)));
+    }
+    const json::Value request = std::get<json::Value>(std::move(parsed));
     const std::string& method = *find(request, "method")->as_string();
     const json::Value* params = find(request, "params");
+    response.set("id", *find(request, "id"));
+    const json::Value* named = named_version(params);
+    const bool stateless = named != nullptr || method == "server/discover";
     json::Object error;
+    if (stateless) {
+        error = stateless_problem(params);
+    } else if (session_version.empty()) {
+        error = protocol_error("Invalid params: name " + std::string(kVersionKey) + " in _meta, or send initialize first");
+    }
+    if (!error.empty()) {
+        response.set("error", json::Value(std::move(error)));
+        return json::to_string(json::Value(std::move(response)));
+    }
+    const std::string_view version = stateless ? std::string_view(*named->as_string()) : session_version;
     json::Object result;
     if (method == "tools/list") {
         result = mcp::tools_list_result(version);
@@ -191,9 +249,6 @@ std::string response(std::string_view request_text, std::string_view version, bo
     } else {
         result = call_result(params != nullptr ? *params : json::Value(), version, stateless, error);
     }
-    json::Object response;
-    response.set("jsonrpc", json::Value("2.0"));
-    response.set("id", *find(request, "id"));
     if (!error.empty()) {
         response.set("error", json::Value(std::move(error)));
     } else {

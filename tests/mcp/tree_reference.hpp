@@ -14,9 +14,10 @@ namespace tessivo::testing::tree_reference {
 namespace json = tessivo::json;
 
 // The response line's object (without the line feed) to one tools/call,
-// tools/list or server/discover request text of a session that negotiated
-// `version`, or of a request naming its version in _meta when `stateless`.
-std::string response(std::string_view request, std::string_view version, bool stateless);
+// tools/list or server/discover request text, JSON or not, of a session that
+// negotiated `session_version` (empty: none did). A request naming its
+// version in _meta is answered without the session, as is server/discover.
+std::string response(std::string_view request, std::string_view session_version);
 
 // The tool result for a calculator's reply text with these notes: the
 // reply's tree with "notes" among its members as structuredContent, its JSON
