@@ -1,7 +1,9 @@
 // tessivo-mcp's message sink against the value tree of the same text, and
 // the session's answer to any text. Whatever the strict reader accepts, the
 // sink accepts too and holds what the tree holds, field for field; its
-// arguments are the request the daemon would read from that object. And any
+// arguments are the request the daemon would read from that object. Read
+// again with the _meta it remembered, the text gets the same fields or the
+// same error. And any
 // text gets at most one line, a response object or an array of them, whose
 // numeric id is the literal that was sent.
 #include <bit>
@@ -173,6 +175,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         if (lenient_error) fail("an error only the sink sees", text);
         if (!sink.is_batch()) check_message(sink.message(), std::get<json::Value>(parsed), text);
+    }
+
+    // The second time round the same _meta is taken unread.
+    mcp::RememberedMeta remembered;
+    for (int round = 0; round < 2; ++round) {
+        std::string again(text);
+        mcp::MessageFields again_fields;
+        mcp::MessageSink again_sink(again_fields, again.data() + again.size(), nullptr, &remembered);
+        const auto again_error = json::read(again, again_sink, mcp::kMessageReadOptions);
+        if (again_error.has_value() != lenient_error.has_value() ||
+            (again_error && again_error->describe() != lenient_error->describe())) {
+            fail("another error with a remembered _meta", text);
+        }
+        if (const auto* tree = std::get_if<json::Value>(&parsed); tree != nullptr && !again_sink.is_batch()) {
+            check_message(again_sink.message(), *tree, text);
+        }
     }
 
     const MessageFields* single = !lenient_error && !sink.is_batch() ? &sink.message() : nullptr;
