@@ -208,6 +208,12 @@ void Renderer::collect_interactive(const Mounted& mounted, std::vector<QWidget*>
     for (const auto& child : mounted.children) collect_interactive(child, out);
 }
 
+void Renderer::settle(const Mounted& mounted) {
+    for (const auto& child : mounted.children) settle(child);
+    // Returns at once unless something inside changed since the last time.
+    if (QLayout* layout = mounted.widget->layout()) layout->activate();
+}
+
 Renderer::Renderer(QWidget& host, Dispatch dispatch, Announcer* announcer)
     : host_layout_(box(host, QBoxLayout::TopToBottom, {}, 0)), dispatch_(std::move(dispatch)), announcer_(announcer) {}
 
@@ -221,6 +227,7 @@ void Renderer::render(ui::Node tree) {
     if (shown_ && same_layout(*shown_, tree)) {
         patch(*shown_, tree, mounted_);
         shown_ = std::move(tree);
+        settle(mounted_);
         return;
     }
     if (mounted_.widget) {

@@ -53,6 +53,12 @@ private:
     Mounted build(const ui::Node& node);
     void patch(const ui::Node& before, const ui::Node& after, Mounted& mounted);
     void send(const Message& message) const;
+    // Lays out now, children before parents, every box whose content the
+    // patch changed. Left to Qt, each box is laid out one pass of the event
+    // loop after the box inside it, and the window may be painted between
+    // two passes with the texts that grew still squeezed into their old
+    // height; laid out here, the scroll area sizes the whole in the next pass.
+    static void settle(const Mounted& mounted);
     // Input boxes and buttons, parents before children.
     static void collect_interactive(const Mounted& mounted, std::vector<QWidget*>& out);
 
