@@ -301,13 +301,22 @@ void TextLabel::paintEvent(QPaintEvent*) {
     const QColor ink = palette().color(foregroundRole());
 
     qreal top = top_of_text();
-    for (const Line& line : lines_at(area.width())) {
+    const std::vector<Line> lines = lines_at(area.width());
+    // On one line, the text is drawn as measured: shaping it again for the
+    // painter took more than all else a label does on a keystroke.
+    const bool unbroken = lines.size() == 1 && shaped_->lineCount() == 1 && !content_.isRightToLeft();
+    for (const Line& line : lines) {
         int length = line.length;
         if (length > 0 && content_.at(line.start + length - 1) == QLatin1Char('\n')) --length;
-        const QString text = content_.mid(line.start, length);
+        const QString text = unbroken ? QString() : content_.mid(line.start, length);
         const QPointF origin(area.left(), top + baseline);
+        const auto draw = [&] {
+            if (!unbroken) return painter.drawText(origin, text);
+            const QTextLine shaped = shaped_->lineAt(0);
+            shaped.draw(&painter, {origin.x(), origin.y() - shaped.ascent()});
+        };
         painter.setPen(ink);
-        painter.drawText(origin, text);
+        draw();
 
         const int from = std::max(selection_start(), line.start);
         const int to = std::min(selection_end(), line.start + length);
@@ -317,7 +326,7 @@ void TextLabel::paintEvent(QPaintEvent*) {
             painter.save();
             painter.setClipRect(selected);
             painter.setPen(palette().color(QPalette::HighlightedText));
-            painter.drawText(origin, text);
+            draw();
             painter.restore();
         }
         top += height;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -162,6 +163,41 @@ TEST(TextLabel, PaintsItsLinesAtTheLineHeight) {
     const std::vector<int> centred = ink_tops(label.grab().toImage());
     ASSERT_EQ(centred.size(), 3u);
     EXPECT_NEAR(centred[0] - tops[0], 20, 1);
+}
+
+// A text on one line is drawn from its measured shape; it must look exactly
+// as the painter draws the same text afresh, selected or not.
+TEST(TextLabel, OneLineLooksAsThePainterDrawsItsText) {
+    const QString text = QStringLiteral("$1,234.50 Watts(W) \u03A9 fi");
+    for (const int selected : {0, 6}) {
+        SCOPED_TRACE(selected);
+        TextLabel label(text, 16);
+        label.set_selectable(true);
+        label.select(2, selected);
+        label.resize(label.sizeHint().width() + 10, label.heightForWidth(label.sizeHint().width()) + 7);
+        ASSERT_EQ(label.lines_at(label.width()).size(), 1u);
+        const QImage shown = label.grab().toImage();
+
+        QImage expected(shown.size(), shown.format());
+        expected.setDevicePixelRatio(shown.devicePixelRatio());
+        expected.fill(shown.pixel(shown.width() - 1, shown.height() - 1));
+        QPainter painter(&expected);
+        painter.setFont(label.font());
+        const QFontMetricsF metrics(label.font());
+        const QPointF origin(0, (label.line_height() - metrics.height()) / 2 + metrics.ascent());
+        painter.setPen(label.palette().color(QPalette::WindowText));
+        painter.drawText(origin, text);
+        if (selected > 0) {
+            const qreal from = metrics.horizontalAdvance(text.left(2));
+            const QRectF area(from, 0, metrics.horizontalAdvance(text.left(2 + selected)) - from, label.line_height());
+            painter.fillRect(area, label.palette().brush(QPalette::Highlight));
+            painter.setClipRect(area);
+            painter.setPen(label.palette().color(QPalette::HighlightedText));
+            painter.drawText(origin, text);
+        }
+        painter.end();
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 TEST(TextLabel, ShowsItsTextLiterallyToSelectionAndAssistiveTechnology) {
