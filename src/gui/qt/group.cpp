@@ -14,7 +14,7 @@ QAccessibleInterface* accessible_for(const QString&, QObject* object) {
 
 }  // namespace
 
-Group::Group(const QString& name, QWidget* parent) : QWidget(parent) {
+Group::Group(const QString& name, QWidget* parent) : Pane(parent) {
     [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessible_for), true);
     setAccessibleName(name);
 }

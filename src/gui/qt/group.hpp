@@ -1,11 +1,11 @@
 #pragma once
-#include <QWidget>
+#include "gui/qt/pane.hpp"
 
 namespace tessivo::gui::qt {
 
 // A container that assistive technology announces as a group under its
 // accessible name, such as a card under its title.
-class Group : public QWidget {
+class Group : public Pane {
     Q_OBJECT
 
 public:

@@ -19,6 +19,7 @@
 #include "gui/qt/box_menu.hpp"
 #include "gui/qt/group.hpp"
 #include "gui/qt/padded_button.hpp"
+#include "gui/qt/pane.hpp"
 #include "gui/qt/scroll_bar_style.hpp"
 #include "gui/qt/text_label.hpp"
 #include "gui/qt/theme.hpp"
@@ -344,20 +345,20 @@ Renderer::Mounted Renderer::build(const ui::Node& node) {
                 mounted.widget = push;
             },
             [&](const ui::Row& row) {
-                auto* widget = new QWidget;
+                auto* widget = new Pane;
                 QBoxLayout* layout = box(*widget, QBoxLayout::LeftToRight, row.padding, row.spacing);
                 build_children(*widget, *layout, {QBoxLayout::LeftToRight, across_row(row.vertical)}, row.children);
                 mounted.widget = widget;
             },
             [&](const ui::Column& column) {
-                auto* widget = new QWidget;
+                auto* widget = new Pane;
                 QBoxLayout* layout = box(*widget, QBoxLayout::TopToBottom, column.padding, column.spacing);
                 build_children(*widget, *layout, {QBoxLayout::TopToBottom, across_column(column.horizontal)},
                                column.children);
                 mounted.widget = widget;
             },
             [&](const ui::Container& container) {
-                QWidget* widget = container.group_name.empty() ? new QWidget : new Group(q(container.group_name));
+                QWidget* widget = container.group_name.empty() ? new Pane : new Group(q(container.group_name));
                 QBoxLayout* layout = box(*widget, QBoxLayout::TopToBottom, container.padding, 0);
                 build_children(*widget, *layout, {QBoxLayout::TopToBottom, Qt::AlignLeft}, container.child);
                 mounted.widget = widget;
