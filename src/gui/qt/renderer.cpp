@@ -98,10 +98,12 @@ void place(QBoxLayout& layout, const Arrangement& arrangement, const ui::Node& n
     if (along.kind == ui::Length::Kind::Share) stretch = along.share;
     if (stretch > 0) {
         QSizePolicy policy = widget.sizePolicy();
-        if (row)
+        if (row) {
             policy.setHorizontalPolicy(QSizePolicy::Ignored);
-        else
+            if (auto* label = qobject_cast<TextLabel*>(&widget)) label->set_width_by_share(true);
+        } else {
             policy.setVerticalPolicy(QSizePolicy::Expanding);
+        }
         widget.setSizePolicy(policy);
     }
 

@@ -84,10 +84,18 @@ qreal TextLabel::line_height() const { return ui::kLineHeight * font().pixelSize
 
 void TextLabel::set_content(const QString& content) {
     if (content == content_) return;
+    // What the layouts were told, to tell whether the new text changes any of it.
+    std::vector<int> before;
+    const bool may_keep = width_by_share_ && !asked_too_many_;
+    if (may_keep) {
+        before.reserve(asked_count_ + 1);
+        for (std::size_t i = 0; i < asked_count_; ++i) before.push_back(height_at(asked_[i]));
+        before.push_back(sizeHint().height());
+    }
     content_ = content;
     anchor_ = cursor_ = 0;
     measure();
-    updateGeometry();
+    if (!may_keep || !heights_asked_hold(before)) change_geometry();
     update();
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
@@ -108,6 +116,18 @@ void TextLabel::set_vertical_alignment(Qt::Alignment alignment) {
 void TextLabel::set_width_of_widest(const QStringList& texts) {
     alternatives_ = texts;
     measure();
+    change_geometry();
+}
+
+bool TextLabel::heights_asked_hold(const std::vector<int>& before) const {
+    for (std::size_t i = 0; i < asked_count_; ++i)
+        if (height_at(asked_[i]) != before[i]) return false;
+    return sizeHint().height() == before.back();
+}
+
+void TextLabel::change_geometry() {
+    asked_count_ = 0;
+    asked_too_many_ = false;
     updateGeometry();
 }
 
@@ -258,7 +278,7 @@ QSize TextLabel::sizeHint() const {
     const qreal widest = std::max(*std::max_element(widths.begin(), widths.end()), widest_alternative_);
     const QMargins margins = contentsMargins();
     const int width = static_cast<int>(std::ceil(widest - kFitSlack)) + margins.left() + margins.right();
-    return {width, heightForWidth(width)};
+    return {width, height_at(width)};
 }
 
 QSize TextLabel::minimumSizeHint() const {
@@ -277,6 +297,16 @@ int TextLabel::line_count_at(int width) const {
 }
 
 int TextLabel::heightForWidth(int width) const {
+    if (std::find(asked_.begin(), asked_.begin() + asked_count_, width) == asked_.begin() + asked_count_) {
+        if (asked_count_ < asked_.size())
+            asked_[asked_count_++] = width;
+        else
+            asked_too_many_ = true;
+    }
+    return height_at(width);
+}
+
+int TextLabel::height_at(int width) const {
     const QMargins margins = contentsMargins();
     const int lines = line_count_at(width - margins.left() - margins.right());
     return static_cast<int>(std::ceil(static_cast<qreal>(lines) * line_height() - kFitSlack)) + margins.top() +
@@ -337,7 +367,7 @@ void TextLabel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange && font() != measured_font_) {
         measure();
-        updateGeometry();
+        change_geometry();
     }
 }
 

@@ -48,6 +48,11 @@ public:
     // Prefers the width of the widest of `texts` when that is wider than its own.
     void set_width_of_widest(const QStringList& texts);
 
+    // Its width is its share of a row, whatever its text: its preferred
+    // width then serves no layout, and a new text that is as high as the old
+    // at every width the layouts asked about changes no layout either.
+    void set_width_by_share(bool by_share) { width_by_share_ = by_share; }
+
     void set_selectable(bool selectable);
     bool selectable() const { return selectable_; }
     void select(int start, int length);
@@ -112,6 +117,11 @@ private:
         int lines = 0;
     };
     int line_count_at(int width) const;
+    int height_at(int width) const;
+    // Whether every height given to a layout since the last updateGeometry,
+    // taken before the text changed, still holds.
+    bool heights_asked_hold(const std::vector<int>& before) const;
+    void change_geometry();
 
     QString content_;
     QString description_;
@@ -120,6 +130,12 @@ private:
     mutable std::vector<qreal> xs_;        // x of every cursor position, once asked for
     mutable std::array<Fit, 8> fits_{};     // emptied whenever the text is measured
     mutable std::size_t next_fit_ = 0;
+    // The widths layouts asked for a height at since the last updateGeometry;
+    // more than it holds and every text change updates the geometry.
+    mutable std::array<int, 8> asked_{};
+    mutable std::size_t asked_count_ = 0;
+    mutable bool asked_too_many_ = false;
+    bool width_by_share_ = false;
     std::unique_ptr<QTextLayout> shaped_;  // the unbroken text, shaped once
     QFont measured_font_;
     QStringList alternatives_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -197,6 +198,49 @@ TEST(TextLabel, OneLineLooksAsThePainterDrawsItsText) {
         }
         painter.end();
         EXPECT_EQ(shown, expected);
+    }
+}
+
+// A label that takes its share of a row may keep its geometry when its text
+// changes, but only while it is as high as before at every width the row
+// asked about: the row's heights always follow the label's.
+TEST(TextLabel, ARowFollowsTheHeightOfItsShareLabelAtEveryWidthItAskedAbout) {
+    struct Case {
+        const char* change;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {"as high everywhere", QStringLiteral("$18.91")},
+        {"higher at its own width", QStringLiteral("$1 000 000 000 000 000 000 000 000 000 000.00")},
+        {"higher only at a narrower width", QStringLiteral("$18.9012345")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        QWidget column;
+        auto* above = new QBoxLayout(QBoxLayout::TopToBottom, &column);
+        above->setContentsMargins(0, 0, 0, 0);
+        auto* row = new QWidget;
+        above->addWidget(row, 0, Qt::AlignTop);
+        auto* layout = new QBoxLayout(QBoxLayout::LeftToRight, row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* label = new TextLabel(QStringLiteral("$18.90"), 16);
+        QSizePolicy policy = label->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        label->setSizePolicy(policy);
+        label->set_width_by_share(true);
+        layout->addWidget(label, 1);
+        column.resize(200, 400);
+        column.show();
+        QApplication::processEvents();
+        const int narrow = 2 + static_cast<int>(QFontMetricsF(label->font()).horizontalAdvance("$18.90"));
+        layout->heightForWidth(narrow);
+        layout->heightForWidth(200);
+
+        label->set_content(c.text);
+        for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();  // a box a pass
+        TextLabel fresh(c.text, 16);
+        for (int width : {narrow, 200}) EXPECT_EQ(layout->heightForWidth(width), fresh.heightForWidth(width)) << width;
+        EXPECT_GE(label->height(), fresh.heightForWidth(label->width()));
     }
 }
 
