@@ -275,7 +275,9 @@ TEST(Refusal, EveryBoxOfTheCardTellsItFirstAndTheRefusedBoxesAreMarked) {
             replace_text(box, "-4");
             const bool refused = alert->isVisibleTo(&shown.window);
             EXPECT_EQ(box->marked(), refused);
-            if (refused) EXPECT_EQ(box->mark(), refusal);
+            if (refused) {
+                EXPECT_EQ(box->mark(), refusal);
+            }
             for (const golden::Widget& block : card.widgets) {
                 if (block.kind != golden::Widget::Block) continue;
                 const QString description =
@@ -294,7 +296,9 @@ TEST(Refusal, EveryBoxOfTheCardTellsItFirstAndTheRefusedBoxesAreMarked) {
             Announcer& announcer = shown.window.announcer();
             announcer.announce_now();
             EXPECT_EQ(announcer.last().count(refusal), refused_before ? 0 : 1) << announcer.last().toStdString();
-            if (!refused_before) EXPECT_TRUE(announcer.last().startsWith(refusal));
+            if (!refused_before) {
+                EXPECT_TRUE(announcer.last().startsWith(refusal));
+            }
         }
     }
 }
