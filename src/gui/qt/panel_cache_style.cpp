@@ -6,39 +6,57 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QStyleOptionFrame>
+#include <bit>
+#include <cstdint>
 
 namespace tessivo::gui::qt {
 
 namespace {
 
+// Each byte of `value` as one character, none of them a surrogate: a key
+// written this way costs a small part of one formatted as decimal and hex
+// text, which took a twentieth of a keystroke.
+template <typename Integer>
+void append_bytes(QString& key, Integer value) {
+    for (std::size_t i = 0; i < sizeof(Integer); ++i)
+        key += QChar(char16_t(0x100 + ((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xff)));
+}
+
 // The palette's colours in the group it draws with, or, should a brush be more
 // than a colour (a gradient, a texture), the palette itself.
-QString colours_key(const QPalette& palette) {
-    QString key = QString::number(int(palette.currentColorGroup()));
+void append_colours(QString& key, const QPalette& palette) {
+    append_bytes(key, int(palette.currentColorGroup()));
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const QBrush& brush = palette.brush(static_cast<QPalette::ColorRole>(role));
         if (brush.style() == Qt::NoBrush) {
-            key += QStringLiteral("-none");
+            key += QLatin1Char('n');
             continue;
         }
-        if (brush.style() != Qt::SolidPattern) return QStringLiteral("palette-%1").arg(palette.cacheKey());
-        key += QLatin1Char('-') + QString::number(brush.color().rgba64(), 16);
+        if (brush.style() != Qt::SolidPattern) {
+            key += QLatin1Char('p');
+            append_bytes(key, palette.cacheKey());
+            return;
+        }
+        key += QLatin1Char('c');
+        append_bytes(key, quint64(brush.color().rgba64()));
     }
-    return key;
 }
 
 }  // namespace
 
 QString PanelCacheStyle::panel_key(const QStyleOptionFrame& frame, qreal ratio) {
-    return QStringLiteral("tessivo-panel-%1x%2-%3-%4-%5-%6-%7-%8")
-        .arg(frame.rect.width())
-        .arg(frame.rect.height())
-        .arg(int(frame.state))
-        .arg(frame.lineWidth)
-        .arg(int(frame.features))
-        .arg(int(frame.direction))
-        .arg(ratio)
-        .arg(colours_key(frame.palette));
+    QString key;
+    key.reserve(224);
+    key += QLatin1String("tessivo-panel-");
+    append_bytes(key, frame.rect.width());
+    append_bytes(key, frame.rect.height());
+    append_bytes(key, int(frame.state));
+    append_bytes(key, frame.lineWidth);
+    append_bytes(key, int(frame.features));
+    append_bytes(key, int(frame.direction));
+    append_bytes(key, std::bit_cast<quint64>(double(ratio)));
+    append_colours(key, frame.palette);
+    return key;
 }
 
 PanelCacheStyle& PanelCacheStyle::shared() {
