@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -17,6 +18,22 @@ namespace {
 
 constexpr int kRing = 2;
 constexpr qreal kEdgeRadius = 2;  // as the style rounds a line edit's frame
+
+// A key an editable line edit keeps from the shortcuts whatever the key
+// bindings say: a character typed plainly, with Shift or on the keypad, or
+// one of the keys that move in or delete from its line.
+bool typed_into_line(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier && modifiers != Qt::KeypadModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Delete: case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Backspace: case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return key.key() < Qt::Key_Escape;
+    }
+}
 
 // Qt's own accessibility for a line edit is private to Qt, so the box has its
 // own. It differs in two points. Its text attributes are one run over the
@@ -192,6 +209,17 @@ QRect Box::character_rect(int offset) const {
                   metrics.horizontalAdvance(text().left(cursorPosition()));
     const int y = (height() - metrics.height()) / 2;
     return {x, y, metrics.horizontalAdvance(text().mid(offset, 1)), metrics.height()};
+}
+
+bool Box::event(QEvent* event) {
+    // The line edit asks some forty key bindings before it keeps a typed
+    // character from the shortcuts; it keeps every such key, so this asks none.
+    if (event->type() == QEvent::ShortcutOverride && !isReadOnly() &&
+        typed_into_line(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
 }
 
 void Box::paintEvent(QPaintEvent* event) {

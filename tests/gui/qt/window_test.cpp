@@ -671,6 +671,38 @@ TEST(Window, CtrlQAndCtrlWCloseItFromAnyBoxOrArrow) {
     EXPECT_EQ(state_of<OhmState>(shown.window.app()).current, "");
 }
 
+// A box keeps from the shortcuts exactly the keys a plain line edit keeps,
+// editable or read-only, though it decides the typed ones without asking the
+// key bindings.
+TEST(Window, ABoxKeepsTheKeysALineEditKeepsFromTheShortcuts) {
+    Shown shown;
+    QLineEdit* box = shown.box("elec.watts");
+    QLineEdit plain;
+    const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+        {Qt::Key_0, Qt::NoModifier},          {Qt::Key_A, Qt::ShiftModifier},      {Qt::Key_5, Qt::KeypadModifier},
+        {Qt::Key_Space, Qt::NoModifier},      {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Left, Qt::ShiftModifier},
+        {Qt::Key_Home, Qt::KeypadModifier},   {Qt::Key_Delete, Qt::NoModifier},    {Qt::Key_A, Qt::ControlModifier},
+        {Qt::Key_Q, Qt::ControlModifier},     {Qt::Key_Z, Qt::ControlModifier},    {Qt::Key_Escape, Qt::NoModifier},
+        {Qt::Key_Tab, Qt::NoModifier},        {Qt::Key_F10, Qt::ShiftModifier},    {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_0, Qt::AltModifier},         {Qt::Key_A, Qt::ShiftModifier | Qt::KeypadModifier},
+    };
+    for (const bool read_only : {false, true}) {
+        box->setReadOnly(read_only);
+        plain.setReadOnly(read_only);
+        for (const auto& [key, modifiers] : keys) {
+            const QString text = key < Qt::Key_Escape ? QString(QChar(key)) : QString();
+            auto kept = [&](QWidget* widget) {
+                QKeyEvent event(QEvent::ShortcutOverride, key, modifiers, text);
+                event.ignore();
+                QCoreApplication::sendEvent(widget, &event);
+                return event.isAccepted();
+            };
+            EXPECT_EQ(kept(box), kept(&plain)) << "key " << key << " modifiers " << modifiers.toInt()
+                                               << (read_only ? " read-only" : "");
+        }
+    }
+}
+
 TEST(Window, OpensNoLargerThanTheScreensFreeAreaCanHoldWithItsFrame) {
     struct Case {
         QSize wanted;
