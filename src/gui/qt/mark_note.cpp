@@ -21,6 +21,9 @@ constexpr int kGap = 1;  // between the box and the note
 MarkNote::MarkNote(QWidget& window) : QWidget(&window) {
     setObjectName(QStringLiteral("mark.note"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It fills all of itself (paintEvent), so a label repainted alone beneath
+    // it leaves it whole.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     QFont small = font();
     small.setPixelSize(kTextSize);

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -669,6 +670,28 @@ TEST(Window, CtrlQAndCtrlWCloseItFromAnyBoxOrArrow) {
     QTest::keyClick(shown.box("ohm.current"), Qt::Key_X, Qt::ControlModifier);
     EXPECT_TRUE(shown.window.isVisible());
     EXPECT_EQ(state_of<OhmState>(shown.window.app()).current, "");
+}
+
+// What keystrokes paint, a widget here and there, is what the window shows
+// painted afresh with every text transparent over the cards, as Qt paints
+// what lies beneath a widget that does not paint it itself.
+TEST(Window, WhatAKeystrokePaintsIsWhatTheWholeWindowShows) {
+    Shown shown;
+    for (auto [block, text] : {std::pair{"elec.hours", "10"}, {"elec.rate", "0.15"}, {"elec.days", "a month"}})
+        replace_text(shown.box(block), QString::fromLatin1(text));
+    QLineEdit* watts = shown.box("elec.watts");
+    watts->setFocus();
+    const auto labels = shown.window.findChildren<TextLabel*>();
+    for (const Qt::Key key : {Qt::Key_3, Qt::Key_5, Qt::Key_0, Qt::Key_Backspace}) {
+        QTest::keyClick(watts, key);
+        QApplication::processEvents();
+        const QImage painted = shown.window.screen()->grabWindow(shown.window.winId()).toImage();
+        for (TextLabel* label : labels) label->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        const QImage afresh = shown.window.grab().toImage();
+        for (TextLabel* label : labels) label->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        ASSERT_EQ(painted.convertToFormat(QImage::Format_RGB32), afresh.convertToFormat(QImage::Format_RGB32))
+            << "after key " << key;
+    }
 }
 
 // A box keeps from the shortcuts exactly the keys a plain line edit keeps,
