@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "gui/qt/beneath.hpp"
 #include "gui/qt/mark_note.hpp"
 #include "gui/qt/panel_cache_style.hpp"
 #include "gui/qt/theme.hpp"
@@ -158,6 +159,8 @@ Box::Box(QWidget* parent) : QLineEdit(parent) {
     [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessible_for), true);
     // The style, with its frame drawn once per size and state and copied after.
     setStyle(&PanelCacheStyle::shared());
+    // It paints what lies beneath its rounded corners itself (paintEvent).
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Before the application hears of the edit, so that the mark it leads to
     // knows the user is typing.
     connect(this, &QLineEdit::textEdited, this, [this] { typing_ = true; });
@@ -223,6 +226,10 @@ bool Box::event(QEvent* event) {
 }
 
 void Box::paintEvent(QPaintEvent* event) {
+    {
+        QPainter beneath(this);
+        paint_what_lies_beneath(beneath, *this, event->rect());
+    }
     QLineEdit::paintEvent(event);
     // Over the style's frame; the text sits further in.
     QPainter painter(this);

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 
+#include "gui/qt/beneath.hpp"
 #include "gui/ui.hpp"
 
 namespace tessivo::gui::qt {
@@ -67,8 +68,7 @@ constexpr qreal kFitSlack = 0.01;  // measured widths are sums of fractions
 
 TextLabel::TextLabel(const QString& content, int pixel_size, QWidget* parent) : QWidget(parent), content_(content) {
     [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessible_for), true);
-    // It paints what lies beneath it itself (paintEvent): Qt then repaints a
-    // changed label alone, not every widget from the window down to it.
+    // It paints what lies beneath it itself (paintEvent).
     setAttribute(Qt::WA_OpaquePaintEvent);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -325,13 +325,7 @@ qreal TextLabel::top_of_text() const {
 
 void TextLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    // The background of the nearest widget that fills its own, itself
-    // included, as Qt would have painted it beneath a label not opaque.
-    const QWidget* beneath = this;
-    while (!beneath->isWindow() && !beneath->autoFillBackground()) beneath = beneath->parentWidget();
-    painter.setBrushOrigin(-mapTo(beneath, QPoint()));
-    painter.fillRect(event->rect(), beneath->palette().brush(beneath->backgroundRole()));
-    painter.setBrushOrigin(0, 0);
+    paint_what_lies_beneath(painter, *this, event->rect());
     painter.setFont(font());
     const QRect area = contentsRect();
     const QFontMetricsF metrics(font());

@@ -673,22 +673,24 @@ TEST(Window, CtrlQAndCtrlWCloseItFromAnyBoxOrArrow) {
 }
 
 // What keystrokes paint, a widget here and there, is what the window shows
-// painted afresh with every text transparent over the cards, as Qt paints
-// what lies beneath a widget that does not paint it itself.
+// painted afresh with every text and box transparent over the cards, as Qt
+// paints what lies beneath a widget that does not paint it itself.
 TEST(Window, WhatAKeystrokePaintsIsWhatTheWholeWindowShows) {
     Shown shown;
     for (auto [block, text] : {std::pair{"elec.hours", "10"}, {"elec.rate", "0.15"}, {"elec.days", "a month"}})
         replace_text(shown.box(block), QString::fromLatin1(text));
     QLineEdit* watts = shown.box("elec.watts");
     watts->setFocus();
-    const auto labels = shown.window.findChildren<TextLabel*>();
+    QList<QWidget*> opaque;
+    for (QWidget* widget : shown.window.findChildren<QWidget*>())
+        if (qobject_cast<TextLabel*>(widget) || qobject_cast<QLineEdit*>(widget)) opaque.append(widget);
     for (const Qt::Key key : {Qt::Key_3, Qt::Key_5, Qt::Key_0, Qt::Key_Backspace}) {
         QTest::keyClick(watts, key);
         QApplication::processEvents();
         const QImage painted = shown.window.screen()->grabWindow(shown.window.winId()).toImage();
-        for (TextLabel* label : labels) label->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        for (QWidget* widget : opaque) widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
         const QImage afresh = shown.window.grab().toImage();
-        for (TextLabel* label : labels) label->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        for (QWidget* widget : opaque) widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
         ASSERT_EQ(painted.convertToFormat(QImage::Format_RGB32), afresh.convertToFormat(QImage::Format_RGB32))
             << "after key " << key;
     }
