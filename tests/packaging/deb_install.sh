@@ -9,8 +9,9 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 deb_dir=$1 with_gui=$2 with_daemon=$3 version=$4 window_module=${5:-}
 skip() { echo "SKIP: $*"; exit 77; }
-# A missing tool or right: skipped at a desk, failed under CI (CI=true), which
-# runs as root on a machine that has dpkg.
+# A missing tool or right, or a package this test must not touch: skipped at a
+# desk, failed under CI (CI=true), which runs as root on a fresh machine that
+# has dpkg and no Tessivo installed.
 missing() {
   [ "${CI:-}" = true ] && { echo "FAIL: $*" >&2; exit 1; }
   skip "$@"
@@ -51,9 +52,9 @@ if [ -f "$mark" ]; then
 fi
 installed() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null | grep -qv '^not-installed$'; }
 for pkg in tessivo tessivo-daemon; do
-  ! installed "$pkg" || skip "$pkg is installed on this machine; not touching it"
+  ! installed "$pkg" || missing "$pkg is installed on this machine; not touching it"
 done
-[ ! -e /usr/bin/tessivo ] || skip "/usr/bin/tessivo exists and belongs to no test run"
+[ ! -e /usr/bin/tessivo ] || missing "/usr/bin/tessivo exists and belongs to no test run"
 
 cleanup() {
   if installed "$name"; then dpkg_when_free --purge "$name" 2>/dev/null || true; fi
